@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian 12 packages the project builds and runs with.
+# Does nothing when they are all present.
+set -e
+PACKAGES="cmake g++ make pkg-config libsqlite3-dev sqlite3 nlohmann-json3-dev \
+libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libgles-dev libegl-dev \
+libgl1-mesa-dri libcpp-httplib-dev libtweeny-dev libstb-dev fonts-dejavu-core \
+xvfb xauth"
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+echo "setup: installing$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends $missing
