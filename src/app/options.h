@@ -1,0 +1,40 @@
+// options.h: the game's command line.
+//
+//   AppOptions o;
+//   std::string error;
+//   if (!ParseOptions(argc, argv, o, error)) { print error; exit 2; }
+//
+// Every option is listed by UsageText(), which --help prints.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vb {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;           // -1: until quit
+  double dt = 1.0 / 60.0;    // the manual clock's step
+  std::string dataDir;       // empty: the default data folder
+  bool logWarningsOnly = false;
+  bool logTime = false;
+  std::optional<uint32_t> seed;
+  std::string script;
+  std::string model;         // a .vox file for the builder
+  int scene = 0;
+  std::string screenshot;    // PNG of the last frame, desktop only
+  int width = 1280;
+  int height = 720;
+  bool help = false;
+};
+
+bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
+bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string UsageText();
+// $XDG_DATA_HOME/voxel-builder, else ~/.local/share/voxel-builder.
+std::string DefaultDataDir();
+
+}  // namespace vb

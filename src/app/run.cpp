@@ -1,0 +1,110 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/script.h"
+#include "platform/desktop/desktop.h"
+#include "platform/log.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+#include "scenes/scenes.h"
+
+#ifndef VB_ASSET_DIR
+#define VB_ASSET_DIR "assets"
+#endif
+
+namespace vb {
+namespace {
+
+std::string FormatTime(Engine& e) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%lld %.3f ", static_cast<long long>(e.frameCount()), e.time());
+  return buf;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+  std::vector<ScriptEvent> events;
+  if (!options.script.empty()) {
+    std::string error;
+    if (!LoadScript(options.script, events, error)) {
+      std::fprintf(stderr, "voxel-builder: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir)) {
+    std::fprintf(stderr, "voxel-builder: cannot use data folder %s\n", dataDir.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<DesktopPlatform> desktop;
+  if (!options.headless) {
+    std::string why;
+    DesktopConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.screenshot = options.screenshot;
+    desktop = DesktopPlatform::Create(config, why);
+    if (!desktop) {
+      std::fprintf(stderr, "voxel-builder: no display (%s); run with --headless to play without a window\n",
+                   why.c_str());
+      return 1;
+    }
+  }
+
+  Debug::SetFile(dataDir + "/voxel-builder.log");
+  if (options.logWarningsOnly) Debug::SetFilter(LogLevel::Warning);
+
+  SettingsStore store;
+  store.Open(dataDir + "/settings.db");
+  PlayerPrefs::Use(&store);
+  if (options.seed) Random::InitState(*options.seed);
+
+  ManualClock manual(options.dt);
+  RealClock real;
+  Clock* clock = desktop ? static_cast<Clock*>(&real) : &manual;
+  int status = 0;
+  {
+    Engine engine(clock);
+    engine.dataDir = dataDir;
+    engine.screenWidth = options.width;
+    engine.screenHeight = options.height;
+    if (options.logTime) Debug::SetTimePrefix([&engine] { return FormatTime(engine); });
+
+    SceneSettings scenes;
+    scenes.assetDir = VB_ASSET_DIR;
+    scenes.modelPath = options.model;
+    scenes.seed = options.seed.value_or(1);
+    scenes.headless = !desktop;
+    RegisterScenes(engine, scenes);
+    if (!engine.LoadScene(options.scene)) {
+      status = 2;
+    } else {
+      engine.ApplyPendingSceneLoad();
+      ScriptPlayer script(std::move(events));
+      if (desktop) desktop->Attach(engine);
+      for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.quitRequested(); ++frame) {
+        if (desktop && !desktop->PumpEvents(engine)) break;
+        double next = desktop ? engine.realtimeSinceStartup() : engine.unscaledTime() + options.dt;
+        script.BeforeFrame(engine, next);
+        engine.Step();
+        if (desktop) desktop->EndFrame(engine, options.frames >= 0 && frame + 1 == options.frames);
+      }
+      engine.Shutdown();
+      if (desktop) desktop->Detach(engine);
+    }
+    Debug::SetTimePrefix(nullptr);
+  }
+  PlayerPrefs::Use(nullptr);
+  store.Close();
+  Debug::SetFile("");
+  return status;
+}
+
+}  // namespace vb

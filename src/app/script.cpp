@@ -1,0 +1,113 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace vb {
+
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::istringstream ls(raw);
+    std::vector<std::string> w;
+    for (std::string t; ls >> t;) w.push_back(t);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+      return false;
+    };
+    ScriptEvent e;
+    e.line = lineNo;
+    if (w.size() < 3 || w[0] != "at") return fail("expected 'at SECONDS ACTION'");
+    char* end = nullptr;
+    e.at = std::strtod(w[1].c_str(), &end);
+    if (*end || !(e.at >= 0)) return fail("bad time");
+    const std::string& act = w[2];
+    if (act == "key") {
+      if (w.size() != 5 || (w[3] != "down" && w[3] != "up")) return fail("expected 'key down|up KEY'");
+      auto k = KeyCodeFromName(w[4]);
+      if (!k) return fail("unknown key '" + w[4] + "'");
+      e.kind = ScriptEvent::Kind::Key;
+      e.down = w[3] == "down";
+      e.key = *k;
+    } else if (act == "mouse") {
+      if (w.size() != 7 || (w[3] != "down" && w[3] != "up") || (w[4] != "left" && w[4] != "right"))
+        return fail("expected 'mouse down|up left|right X Y'");
+      e.kind = ScriptEvent::Kind::Mouse;
+      e.down = w[3] == "down";
+      e.button = w[4] == "left" ? 0 : 1;
+      char* ex = nullptr;
+      char* ey = nullptr;
+      e.x = std::strtof(w[5].c_str(), &ex);
+      e.y = std::strtof(w[6].c_str(), &ey);
+      if (*ex || *ey) return fail("bad position");
+    } else if (act == "click") {
+      if (w.size() != 4 || w[3].empty() || w[3][0] != '/') return fail("expected 'click /PATH'");
+      e.kind = ScriptEvent::Kind::Click;
+      e.path = w[3];
+    } else if (act == "pause" && w.size() == 3) {
+      e.kind = ScriptEvent::Kind::Pause;
+    } else if (act == "resume" && w.size() == 3) {
+      e.kind = ScriptEvent::Kind::Resume;
+    } else if (act == "quit" && w.size() == 3) {
+      e.kind = ScriptEvent::Kind::Quit;
+    } else {
+      return fail("unknown action");
+    }
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+  return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read script " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ParseScript(ss.str(), out, error);
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+void ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {
+  if (!clickSystem_) {
+    // Clicks land after the frame's input, before the behaviours update, as a tap would.
+    clickSystem_ = engine.AddSystem(FramePhase::Input, [this, &engine] {
+      auto clicks = std::move(pendingClicks_);
+      pendingClicks_.clear();
+      for (const std::string& path : clicks) {
+        GameObject* go = engine.FindByPath(path);
+        Button* b = go ? go->GetComponent<Button>() : nullptr;
+        if (!b)
+          Debug::LogWarning("script: no button at " + path);
+        else if (!b->Click())
+          Debug::LogWarning("script: button at " + path + " is not clickable now");
+      }
+    });
+  }
+  while (next_ < events_.size() && events_[next_].at <= frameTime + 1e-9) {
+    const ScriptEvent& e = events_[next_++];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Key: Input::QueueKey(e.key, e.down); break;
+      case ScriptEvent::Kind::Mouse: Input::QueueMouseButton(e.button, e.down, {e.x, e.y, 0}); break;
+      case ScriptEvent::Kind::Click: pendingClicks_.push_back(e.path); break;
+      case ScriptEvent::Kind::Pause: engine.SetPaused(true); break;
+      case ScriptEvent::Kind::Resume: engine.SetPaused(false); break;
+      case ScriptEvent::Kind::Quit: engine.RequestQuit(); break;
+    }
+  }
+}
+
+}  // namespace vb

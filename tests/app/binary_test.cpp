@@ -1,0 +1,105 @@
+// Runs the game binary as players and tools do.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+  int status;
+  std::string out;
+};
+
+RunResult RunBinary(const std::string& args) {
+  std::string cmd = std::string(VB_BINARY) + " " + args + " 2>&1";
+  RunResult r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("vb-bin-" + std::to_string(getpid()) + "-" + name);
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+}  // namespace
+
+TEST(Binary, HeadlessRunCreatesItsStoreInTheDataDir) {
+  fs::path d = TempDir("store");
+  RunResult r = RunBinary("--headless --frames 10 --data-dir " + (d / "data").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(d / "data" / "settings.db"));
+  fs::remove_all(d);
+}
+
+TEST(Binary, MalformedScriptLineIsReportedWithItsNumber) {
+  fs::path d = TempDir("script");
+  std::ofstream(d / "s.txt") << "# comment\nat 1 key down E\nat 2 jump\n";
+  RunResult r = RunBinary("--headless --frames 10 --data-dir " + (d / "data").string() + " --script " +
+                    (d / "s.txt").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+TEST(Binary, BadOptionsExitTwo) {
+  for (const char* args : {"--frames x", "--log loud", "--bogus", "--dt 0"}) {
+    RunResult r = RunBinary(std::string("--headless ") + args);
+    EXPECT_EQ(r.status, 2) << args << ": " << r.out;
+  }
+}
+
+TEST(Binary, ScriptedQuitEndsTheRunEarly) {
+  fs::path d = TempDir("quit");
+  std::ofstream(d / "s.txt") << "at 0.5 pause\nat 0.6 resume\nat 1 quit\n";
+  RunResult r = RunBinary("--headless --log-time --data-dir " + (d / "data").string() + " --script " +
+                    (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  fs::remove_all(d);
+}
+
+TEST(Script, ParsesEveryKindOfLine) {
+  std::vector<vb::ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(vb::ParseScript("at 2 mouse down right 10 20\n\n at 1.5 key up PageDown # c\n"
+                              "at 3 click /Canvas/Gameplay/build\nat 4 pause\nat 5 resume\nat 6 quit\n"
+                              "at 7 key down F11\nat 8 key down 7\n",
+                              ev, err))
+      << err;
+  ASSERT_EQ(ev.size(), 8u);
+  EXPECT_EQ(ev[0].key, vb::KeyCode::PageDown) << "sorted by time";
+  EXPECT_FALSE(ev[0].down);
+  EXPECT_EQ(ev[1].kind, vb::ScriptEvent::Kind::Mouse);
+  EXPECT_EQ(ev[1].button, 1);
+  EXPECT_EQ(ev[2].path, "/Canvas/Gameplay/build");
+  EXPECT_EQ(ev[6].key, vb::KeyCode::F11);
+  EXPECT_EQ(ev[7].key, vb::KeyCode::Alpha7);
+}
+
+TEST(Script, RejectsBrokenLinesNamingTheLine) {
+  const char* bad[] = {"at x key down E",      "key down E",          "at 1 key sideways E",
+                       "at 1 key down Banana", "at 1 mouse down left 1", "at 1 click nowhere",
+                       "at 1 quit now",        "at -1 quit",          "at 1 key down F13"};
+  for (const char* line : bad) {
+    std::vector<vb::ScriptEvent> ev;
+    std::string err;
+    EXPECT_FALSE(vb::ParseScript(std::string("at 0 pause\n") + line + "\n", ev, err)) << line;
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+  }
+}
