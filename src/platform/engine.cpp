@@ -25,6 +25,8 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 Engine* Engine::Current() { return g_current; }
 
 Engine::Engine(Clock* clock) : clock_(clock), previous_(g_current) {
+  static uint64_t serials = 0;
+  serial_ = ++serials;
   g_current = this;
   startReal_ = lastReal_ = clock_->Now();
 }

@@ -54,6 +54,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
+  // Distinct for every engine made in this process.
+  uint64_t serial() const { return serial_; }
 
   // One frame; see the order above.
   void Step();
@@ -181,6 +183,7 @@ class Engine {
 
   Clock* clock_;
   Engine* previous_;
+  uint64_t serial_;
   double startReal_ = 0;
   double lastReal_ = 0;
   double time_ = 0, unscaledTime_ = 0;
