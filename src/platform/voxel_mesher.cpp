@@ -15,9 +15,10 @@ namespace {
 constexpr int kPad = kChunkSize + 2;
 
 // Key of a face: palette entry in the low 16 bits, the occlusion of its four
-// corners above it, and whether the face may be stretched along u or v.
-constexpr uint32_t kCanU = 1u << 8;
-constexpr uint32_t kCanV = 1u << 9;
+// corners above it. Only equal keys merge, and that keeps occlusion exact:
+// side by side, two visible faces compute their shared corners from the same
+// three cells, so equal corner values mean the occlusion does not change
+// along the merge.
 
 // Occlusion by the 3x3 cells in front of a face. Code bit (b + 1) * 3 + (a + 1)
 // is the cell at offset a along u and b along v. Corners run (-,-) (+,-) (+,+)
@@ -32,10 +33,7 @@ constexpr std::array<uint16_t, 512> MakeOcclusionTable() {
       int s1 = at(su[k], 0), s2 = at(0, sv[k]), c = at(su[k], sv[k]);
       ao[k] = (s1 && s2) ? 0 : 3 - (s1 + s2 + c);
     }
-    uint32_t v = uint32_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
-    if (ao[0] == ao[1] && ao[3] == ao[2]) v |= kCanU;
-    if (ao[0] == ao[3] && ao[1] == ao[2]) v |= kCanV;
-    table[code] = uint16_t(v);
+    table[code] = uint16_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
   }
   return table;
 }
@@ -185,27 +183,23 @@ class Mesher {
           int u0 = std::countr_zero(m);
           uint32_t k = keys[v * kChunkSize + u0];
           int u1 = u0 + 1;
-          if (k & (kCanU << 16)) {
-            while (u1 < kChunkSize && (m >> u1 & 1) && keys[v * kChunkSize + u1] == k) ++u1;
-          }
+          while (u1 < kChunkSize && (m >> u1 & 1) && keys[v * kChunkSize + u1] == k) ++u1;
           int w = u1 - u0;
           uint32_t run = (w == 32 ? ~0u : ((1u << w) - 1)) << u0;
           m &= ~run;
           int v1 = v + 1;
-          if (k & (kCanV << 16)) {
-            while (v1 < kChunkSize && (rows[v1] & run) == run) {
-              const uint32_t* kr = keys + v1 * kChunkSize;
-              bool same = true;
-              for (int u = u0; u < u1; ++u) {
-                if (kr[u] != k) {
-                  same = false;
-                  break;
-                }
+          while (v1 < kChunkSize && (rows[v1] & run) == run) {
+            const uint32_t* kr = keys + v1 * kChunkSize;
+            bool same = true;
+            for (int u = u0; u < u1; ++u) {
+              if (kr[u] != k) {
+                same = false;
+                break;
               }
-              if (!same) break;
-              rows[v1] &= ~run;
-              ++v1;
             }
+            if (!same) break;
+            rows[v1] &= ~run;
+            ++v1;
           }
           Emit<D>(s, u0, v, u1, v1, k);
         }
@@ -226,7 +220,7 @@ class Mesher {
     // Winding follows u x v: it is the outward normal for -x, -y and +z.
     constexpr bool kReverse = (kAxis == 2) ? !kPos : kPos;
     const PaletteEntry& e = chunk_.Entry(key & 0xFFFF);
-    const uint32_t ao = key >> 16;
+    const uint32_t ao = key >> 16 & 0xFF;
     const int a[4] = {int(ao & 3), int(ao >> 2 & 3), int(ao >> 4 & 3), int(ao >> 6 & 3)};
     const int cu[4] = {u0, u1, u1, u0}, cv[4] = {v0, v0, v1, v1};
     const int w = u1 - u0, h = v1 - v0;

@@ -4,9 +4,9 @@
 // of it is not an opaque voxel; neighbour chunks are read across the border (a
 // missing chunk is air). Non-opaque voxels (glass, water) hide nothing, so two
 // of them side by side both show their shared face. Faces of one palette entry
-// (definition, tint, texture rotation) are merged greedily per slice into
-// rectangles, but only where ambient occlusion stays exact: a quad is stretched
-// along an axis only if the occlusion of its faces does not change along it.
+// (definition, tint, texture rotation) and the same corner ambient occlusion are
+// merged greedily per slice into rectangles; such a merge never changes the
+// occlusion the renderer interpolates.
 //
 // Vertex layout: VoxelVertex, 12 bytes, tightly packed; upload as-is.
 //

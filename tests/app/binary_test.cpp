@@ -103,3 +103,19 @@ TEST(Script, RejectsBrokenLinesNamingTheLine) {
     EXPECT_NE(err.find("line 2"), std::string::npos) << err;
   }
 }
+
+TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
+  fs::path d = TempDir("build");
+  std::ofstream(d / "s.txt") << "at 0.5 key down B\nat 0.6 key up B\n"
+                                "at 1 mouse down left 640 360\nat 1.05 mouse up left 640 360\n"
+                                "at 1.5 key down E\nat 1.55 key up E\nat 9 quit\n";
+  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --model " VB_ASSET_DIR
+                          "/models/Lucky_Block.vox --script " + (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("I [VP1] Build started. queued="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", rot=0, duplicates=0 | sizes sx="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" | mapping=XZY\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("I [VP1] Placed ALL in time.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  fs::remove_all(d);
+}

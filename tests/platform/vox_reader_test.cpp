@@ -369,7 +369,7 @@ TEST(VoxReader, RefusesOverLimitSizesAndCounts) {
   EXPECT_NE(error.find("over the limit of 1048576"), std::string::npos) << error;
 }
 
-class VoxFile : public ::testing::Test {
+class VoxReaderFile : public ::testing::Test {
  protected:
   std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
                                ("vox_reader_test_" + std::to_string(::getpid()));
@@ -377,7 +377,7 @@ class VoxFile : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 };
 
-TEST_F(VoxFile, LoadNamesTheModelAfterTheFile) {
+TEST_F(VoxReaderFile, LoadNamesTheModelAfterTheFile) {
   std::string error;
   auto path = (dir_ / "Little_Tower.vox").string();
   ASSERT_TRUE(SaveVoxFile(path, WriteVox(Asymmetric()), &error)) << error;
@@ -387,7 +387,7 @@ TEST_F(VoxFile, LoadNamesTheModelAfterTheFile) {
   EXPECT_EQ(m->bits.size(), 5u);
 }
 
-TEST_F(VoxFile, LoadErrorsNameThePath) {
+TEST_F(VoxReaderFile, LoadErrorsNameThePath) {
   std::string error;
   auto missing = (dir_ / "missing.vox").string();
   EXPECT_FALSE(LoadVoxFile(missing, &error));
