@@ -104,18 +104,21 @@ Shape CylZ(float x, float y, float z0, float z1, float r) {
   };
 }
 
-// Ring around an axis ('x', 'y' or 'z') through c: big radius R, tube radius r.
-Shape Torus(P c, char axis, float R, float r) {
+// Ring around an axis ('x', 'y' or 'z') through c: big radius R, its tube
+// rr thick across the ring and ra along the axis.
+Shape Torus(P c, char axis, float R, float rr, float ra) {
   return [=](P p) {
     P d = p - c;
     float u, v, w;
     if (axis == 'x') u = d.y, v = d.z, w = d.x;
     else if (axis == 'y') u = d.x, v = d.z, w = d.y;
     else u = d.x, v = d.y, w = d.z;
-    float q = std::sqrt(u * u + v * v) - R;
-    return q * q + w * w <= r * r;
+    float q = (std::sqrt(u * u + v * v) - R) / rr;
+    return q * q + (w / ra) * (w / ra) <= 1;
   };
 }
+
+Shape Torus(P c, char axis, float R, float r) { return Torus(c, axis, R, r, r); }
 
 Shape operator&(Shape a, Shape b) { return [=](P p) { return a(p) && b(p); }; }
 Shape operator|(Shape a, Shape b) { return [=](P p) { return a(p) || b(p); }; }
@@ -277,7 +280,7 @@ vb::ModelDefinition House() {
   c.Add(Box({11, 1, 1}, {12, 9, 2}) | Box({16, 1, 1}, {17, 9, 2}) | Box({11, 8, 1}, {17, 9, 2}), timber);
   c.Add(Box({14, 4, 1}, {15, 5, 2}), Solid(0xf2c230));
   c.Add(Box({10, 0, 0}, {18, 1, 1}), stone);
-  // Windows: glass with a cross of white bars, white frame, shutters, a sill.
+  // Windows: glass split by a white bar, white frame, shutters, a sill.
   auto window = [&](float u0, float y0, int face) {
     // face 0 front (z = 2), 1 back (z = 21), 2 left (x = 2), 3 right (x = 25); u runs along the wall.
     auto at = [&](float u0b, float v0, float u1, float v1, float out) -> Shape {
@@ -285,19 +288,17 @@ vb::ModelDefinition House() {
       if (face < 2) return Box({u0b, v0, w0}, {u1, v1, w0 + 1});
       return Box({w0, v0, u0b}, {w0 + 1, v1, u1});
     };
-    c.Paint(at(u0, y0, u0 + 4, y0 + 4, 0), [&](P p) {
-      bool bar = (face < 2 ? p.x : p.z) - u0 > 1.9f && (face < 2 ? p.x : p.z) - u0 < 2.1f;
-      bool top = p.y > y0 + 2.9f;
-      if (bar) return Hex(0xfbfbf6);
-      return top ? Scale(glass(p), 1.12f) : glass(p);
+    c.Paint(at(u0, y0, u0 + 5, y0 + 4, 0), [&](P p) {
+      if (int((face < 2 ? p.x : p.z) - u0) == 2) return Hex(0xfbfbf6);  // centre bar
+      return p.y > y0 + 3 ? Scale(glass(p), 1.12f) : glass(p);
     });
-    c.Paint(at(u0 - 1, y0 - 1, u0 + 5, y0 + 5, 0) - at(u0, y0, u0 + 4, y0 + 4, 0), white);
-    c.Add(at(u0 - 1, y0 - 1, u0 + 5, y0, 1), white);
-    c.Add(at(u0 - 2, y0, u0 - 1, y0 + 4, 1) | at(u0 + 5, y0, u0 + 6, y0 + 4, 1), shutter);
+    c.Paint(at(u0 - 1, y0 - 1, u0 + 6, y0 + 5, 0) - at(u0, y0, u0 + 5, y0 + 4, 0), white);
+    c.Add(at(u0 - 1, y0 - 1, u0 + 6, y0, 1), white);
+    c.Add(at(u0 - 2, y0, u0 - 1, y0 + 4, 1) | at(u0 + 6, y0, u0 + 7, y0 + 4, 1), shutter);
   };
-  window(5, 4, 0);
+  window(4, 4, 0);
   window(19, 4, 0);
-  window(6, 4, 1);
+  window(5, 4, 1);
   window(18, 4, 1);
   window(10, 4, 2);
   window(10, 4, 3);
@@ -371,8 +372,8 @@ vb::ModelDefinition Lucky_Block() {
 }
 
 vb::ModelDefinition Deer() {
-  Canvas c(40, 40, 16);
-  const float cz = 8;
+  Canvas c(40, 40, 18);
+  const float cz = 9;
   const Paint fur = Mat(0xa8682f, 0.07f), back = Mat(0x8a5324, 0.07f), cream = Mat(0xe6cfa6, 0.05f),
               hoof = Solid(0x2a1c12), antler = Mat(0xe6d6b0, 0.06f), dark = Solid(0x1a1412);
   Paint body = [&](P p) {
@@ -390,7 +391,7 @@ vb::ModelDefinition Deer() {
     c.Add(Limb({{13, 14, z}, {13.3f, 7, z}, {13, 1, z}}, 1.5f, 1.1f), fur);
     c.Add(Ball({27.5f, 14, z}, {2.8f, 3.6f, 1.6f}), fur);
     c.Add(Limb({{27.5f, 13, z}, {28.6f, 7, z}, {27.8f, 1, z}}, 1.5f, 1.1f), fur);
-    c.Paint(Box({0, 0, 0}, {40, 2, 16}), hoof);
+    c.Paint(Box({0, 0, 0}, {40, 2, 18}), hoof);
   }
   // Neck up and forward, head, snout, nose, eyes, ears.
   c.Add(Capsule({12.5f, 18, cz}, {8, 25, cz}, 2.8f, 2.0f), fur);
@@ -401,16 +402,16 @@ vb::ModelDefinition Deer() {
   for (float s : {-1.f, 1.f}) {
     c.Add(Box({5, 27, cz + 2.6f * s - 0.5f}, {7, 28, cz + 2.6f * s + 0.5f}), dark);
     c.Add(Box({5, 28, cz + 2.6f * s - 0.5f}, {6, 29, cz + 2.6f * s + 0.5f}), Solid(0xffffff));
-    c.Add(Ball({9, 29.5f, cz + 3.1f * s}, {0.9f, 1.8f, 1.2f}), fur);
-    c.Paint(Ball({8.6f, 29.5f, cz + 3.1f * s}, {0.5f, 1.2f, 1.0f}), Solid(0xd99a8a));
+    c.Add(Ball({9.2f, 29, cz + 3.6f * s}, {0.9f, 1.3f, 2.0f}), fur);
+    c.Paint(Ball({8.6f, 29, cz + 3.8f * s}, {0.6f, 0.9f, 1.5f}), Solid(0xd99a8a));
   }
   // Antlers: a beam up and back with three tines forward.
   for (float s : {-1.f, 1.f}) {
     auto at = [&](float x, float y, float out) { return P{x, y, cz + out * s}; };
-    c.Add(Limb({at(8, 29, 1.5f), at(9, 32, 3.5f), at(10.5f, 35, 5), at(12.5f, 38, 5.5f)}, 0.8f, 0.7f), antler);
-    c.Add(Capsule(at(9, 32, 3.5f), at(6, 34, 4), 0.7f), antler);
-    c.Add(Capsule(at(10.5f, 35, 5), at(8.5f, 38, 5.5f), 0.7f), antler);
-    c.Add(Capsule(at(8.6f, 30.5f, 2.6f), at(5.5f, 31.5f, 3.2f), 0.7f), antler);
+    c.Add(Limb({at(8, 29, 1.5f), at(9, 32, 4), at(10.5f, 35, 6), at(12, 38, 7)}, 0.8f, 0.7f), antler);
+    c.Add(Capsule(at(9, 32, 4), at(6, 34.5f, 4.5f), 0.7f), antler);
+    c.Add(Capsule(at(10.5f, 35, 6), at(8.5f, 38.5f, 6.5f), 0.7f), antler);
+    c.Add(Capsule(at(8.6f, 30.5f, 2.8f), at(5.5f, 31.5f, 3.2f), 0.7f), antler);
   }
   // Short white tail.
   c.Add(Ball({31.5f, 18.5f, cz}, {1.2f, 1.8f, 1.2f}), Solid(0xf6f1e6));
@@ -418,46 +419,52 @@ vb::ModelDefinition Deer() {
 }
 
 vb::ModelDefinition Landing_Gear() {
-  Canvas c(28, 34, 18);
-  const float cx = 14, cz = 9, ay = 6;  // strut centre, axle height
-  const Paint paint = Mat(0xc9cfd6, 0.05f), chrome = Mat(0xeef3f8, 0.04f), steel = Mat(0x5a6068, 0.06f),
-              tyre = Mat(0x222427, 0.10f), hub = Mat(0xb8bec6, 0.05f), skin = Mat(0x8593a3, 0.05f),
-              yellow = Solid(0xf2c12e);
-  // A piece of the wing it hangs from, with a bay door behind the strut.
-  c.Add(Box({3, 29, 2}, {25, 32, 15}), skin);
-  c.Paint(Where([](P p) { return int(p.x) % 5 == 0 || int(p.z) % 5 == 0; }) & Box({3, 31, 2}, {25, 32, 15}),
-          Mat(0x6e7b8b, 0.03f));
-  c.Add(Box({9, 15, 14}, {19, 29, 15}), skin);
-  c.Paint(Box({9, 26, 14}, {19, 27, 15}), Solid(0xc0392b));
-  // Oleo strut: painted cylinder, chrome piston, yellow band.
-  c.Add(Frustum(cx, cz, 12, 29, 2.3f, 2.6f), paint);
+  Canvas c(28, 36, 28);
+  const float cx = 14, cz = 14, ay = 4.8f;  // strut centre, axle height
+  const Paint paint = Mat(0xd3d8de, 0.05f), chrome = Mat(0xf2f6fa, 0.03f), steel = Mat(0x5a6068, 0.06f),
+              tyre = Mat(0x2a2d31, 0.08f), hub = Mat(0xbfc5cc, 0.05f), skin = Mat(0x9aa8b8, 0.04f),
+              yellow = Solid(0xf2c12e), red = Solid(0xc8322b);
+  // Trunnion pin across the top, held in two brackets of the wing structure.
+  c.Add(CylX(30, cz, 5, 23, 1.6f), steel);
+  for (float x : {4.f, 22.f}) c.Add(Box({x, 28, cz - 2.5f}, {x + 2, 33, cz + 2.5f}), skin);
+  // Oleo strut: painted cylinder with a yellow band, chrome piston.
+  c.Add(Frustum(cx, cz, 11, 29.5f, 2.2f, 2.7f), paint);
   c.Paint(Frustum(cx, cz, 25, 26, 3, 3), yellow);
-  c.Add(Frustum(cx, cz, 7, 12, 1.6f, 1.6f), chrome);
-  // Fork around the axle, torque links in front, braces up to the wing.
-  c.Add(Box({cx - 2.5f, ay - 1.5f, cz - 2}, {cx + 2.5f, ay + 2.5f, cz + 2}), steel);
-  c.Add(Limb({{cx, 12.5f, cz - 2.3f}, {cx, 10, cz - 3.6f}, {cx, 7.5f, cz - 2.3f}}, 0.7f, 0.7f), steel);
-  c.Add(Capsule({cx, 20, cz + 1.5f}, {cx, 29, cz + 5.5f}, 0.8f), steel);
-  c.Add(Capsule({cx + 1.5f, 19, cz}, {cx + 8, 29, cz}, 0.8f), steel);
-  c.Add(Capsule({cx - 1.5f, 19, cz}, {cx - 8, 29, cz}, 0.8f), steel);
-  // Axle and two wheels: treaded tyre, hub with bolts.
-  c.Add(CylX(ay, cz, 2, 26, 1.2f), steel);
-  for (float x0 : {2.f, 20.f}) {
-    const float x1 = x0 + 6;
-    c.Add(CylX(ay, cz, x0, x1, 6.2f) - CylX(ay, cz, x0, x1, 3.6f), [&](P p) {
-      float r = std::hypot(p.y - ay, p.z - cz);
-      float a = std::atan2(p.y - ay, p.z - cz);
-      Color32 t = tyre(p);
-      if (r > 5.2f && (p.x - x0 < 1 || x1 - p.x < 1)) return Scale(t, 1.35f);  // sidewall
-      if (r > 5.2f && int(std::floor((a + kPi) / (2 * kPi) * 20)) % 2) return Scale(t, 0.7f);
-      return t;
-    });
-    c.Add(CylX(ay, cz, x0 + 1, x1 - 1, 3.6f), [&](P p) {
-      float r = std::hypot(p.y - ay, p.z - cz);
-      float a = std::atan2(p.y - ay, p.z - cz);
-      if (r < 1.3f) return Hex(0xc0392b);
-      if (r > 2 && r < 3 && int(std::floor((a + kPi) / (2 * kPi) * 10)) % 2 == 0) return Hex(0x3a3f46);
-      return hub(p);
-    });
+  c.Add(Frustum(cx, cz, 6.5f, 11.5f, 1.6f, 1.6f), chrome);
+  // Door fixed to the strut's outboard side, with a red edge.
+  c.Add(Box({cx - 4.5f, 14, cz - 4.5f}, {cx - 3.5f, 29, cz + 4.5f}), skin);
+  c.Paint(Box({cx - 4.5f, 14, cz - 4.5f}, {cx - 3.5f, 15, cz + 4.5f}), red);
+  c.Add(Box({cx - 3.5f, 19, cz - 0.5f}, {cx - 2, 20, cz + 0.5f}) | Box({cx - 3.5f, 25, cz - 0.5f}, {cx - 2, 26, cz + 0.5f}),
+        steel);
+  // Torque links in front, drag brace and actuator behind.
+  c.Add(Limb({{cx, 11.5f, cz - 2.3f}, {cx, 9, cz - 4}, {cx, 6.5f, cz - 2.3f}}, 0.75f, 0.75f), steel);
+  c.Add(Capsule({cx, 18, cz + 2}, {cx, 29, cz + 8.5f}, 0.9f), steel);
+  c.Add(Capsule({cx + 1.5f, 22, cz + 1.5f}, {cx + 3.5f, 29.5f, cz + 6.5f}, 1.2f), chrome);
+  c.Add(Box({cx - 1.5f, 28.5f, cz + 6}, {cx + 5, 31.5f, cz + 9.5f}), skin);
+  // Bogie beam with two axles and four wheels: treaded tyres, hubs with bolts and red caps.
+  c.Add(CylZ(cx, ay + 0.5f, cz - 6, cz + 6, 1.3f) | Box({cx - 1.8f, ay - 0.5f, cz - 2}, {cx + 1.8f, ay + 3, cz + 2}),
+        steel);
+  for (float az : {cz - 5, cz + 5}) {
+    c.Add(CylX(ay, az, cx - 6, cx + 6, 1.0f), steel);
+    for (float x0 : {cx - 6.5f, cx + 1.5f}) {
+      const float x1 = x0 + 5;
+      c.Add(CylX(ay, az, x0, x1, 4.8f) - CylX(ay, az, x0, x1, 2.9f), [&](P p) {
+        float r = std::hypot(p.y - ay, p.z - az);
+        float a = std::atan2(p.y - ay, p.z - az);
+        Color32 t = tyre(p);
+        bool side = p.x - x0 < 1 || x1 - p.x < 1;
+        if (side) return r < 3.8f ? Scale(t, 1.5f) : t;
+        if (r > 4 && int(std::floor((a + kPi) / (2 * kPi) * 18)) % 2) return Scale(t, 1.6f);
+        return t;
+      });
+      c.Add(CylX(ay, az, x0 + 1, x1 - 1, 2.9f), [&](P p) {
+        float r = std::hypot(p.y - ay, p.z - az);
+        float a = std::atan2(p.y - ay, p.z - az);
+        if (r < 1.1f) return red(p);
+        if (r > 1.6f && r < 2.4f && int(std::floor((a + kPi) / (2 * kPi) * 8)) % 2 == 0) return Hex(0x3a3f46);
+        return hub(p);
+      });
+    }
   }
   return c.ToModel("Landing_Gear");
 }
@@ -478,12 +485,12 @@ vb::ModelDefinition Boneca_Ambalabu() {
   }
   // The tyre it wears as a body, standing up, the frog's belly in its hole.
   const P t{cx, 21, cz};
-  c.Add(Ball(t, {5, 5, 3.2f}), belly);
-  c.Add(Torus(t, 'z', 7, 3.1f), [&](P p) {
+  c.Add(Ball(t, {5, 5, 3.6f}), belly);
+  c.Add(Torus(t, 'z', 7, 2.9f, 3.9f), [&](P p) {
     float a = std::atan2(p.y - t.y, p.x - t.x);
     float r = std::hypot(p.y - t.y, p.x - t.x);
     Color32 k = rubber(p);
-    if (r > 8.6f && int(std::floor((a + kPi) / (2 * kPi) * 24)) % 2) return Scale(k, 1.6f);
+    if (r > 8.6f && int(std::floor((a + kPi) / (2 * kPi) * 28)) % 2) return Scale(k, 1.7f);
     if (std::fabs(r - 6.6f) < 0.5f) return Hex(0x9aa0a8);  // rim line
     return k;
   });
@@ -527,10 +534,10 @@ void Cup(Canvas& c, float cx, float y0, float cz, float height, float r0, float 
     float r = std::hypot(dx, dz);
     if (r > r1 - 2.2f) return crema(p);
     if (heart) {
-      // A heart of cocoa in the foam, its point toward the front.
-      float hx = std::fabs(dx) / (r1 * 0.45f), hz = -dz / (r1 * 0.45f);
-      float f = hx * hx + std::pow(hz - std::sqrt(hx) * 0.8f, 2.0f);
-      if (f < 0.75f) return cocoa(p);
+      // A heart of cocoa in the foam, its lobes toward the back.
+      float hx = dx / (r1 * 0.52f), hy = dz / (r1 * 0.52f) - 0.15f;
+      float k = hx * hx + hy * hy - 1;
+      if (k * k * k - hx * hx * hy * hy * hy <= 0) return cocoa(p);
     }
     return foam(p);
   });
@@ -555,22 +562,22 @@ vb::ModelDefinition Cappuccino_Assassino() {
   Cup(c, cx, y0, cz, y1 - y0, 6, 7.5f, true);
   auto radius = [&](float y) { return 6 + 1.5f * (y - y0) / (y1 - y0); };
   c.Add(Where([&](P p) {
-          if (p.y < 10.5f || p.y > 19) return false;
+          if (p.y < 12 || p.y > 19) return false;
           float r = std::hypot(p.x - cx, p.z - cz);
           return r <= radius(p.y) + 0.7f && r > radius(p.y) - 1.2f;
         }),
         black);
+  // Two eye holes whose inner corners dip: an angry look.
   auto slit = [&](P p) {
-    float dx = std::fabs(p.x - cx);
-    float top = 16.6f - 0.35f * std::max(0.0f, 3.0f - dx);  // brows dip in the middle
-    return p.z < cz - 2 && dx < 5.6f && p.y > 13.6f && p.y < top;
+    float d = std::fabs(p.x - cx);
+    float top = 16.2f + 0.5f * (d - 2.8f);
+    return p.z < cz - 2 && d > 0.6f && d < 5.4f && p.y > 13.4f && p.y < std::min(top, 17.0f);
   };
   c.Cut(Where([&](P p) { return slit(p) && std::hypot(p.x - cx, p.z - cz) > radius(p.y) + 0.1f; }));
   c.PaintSurface(Where(slit), Solid(0xf6f3ec));
   for (float s : {-1.f, 1.f}) {
-    float ex = cx + 2.6f * s;
-    c.PaintSurface(Box({ex - 1, 14, 0}, {ex + 1, 15.6f, cz - 4}), Solid(0x141414));
-    c.PaintSurface(Box({ex + (s < 0 ? 0.f : -1.f), 15, 0}, {ex + (s < 0 ? 1.f : 0.f), 15.6f, cz - 4}), white);
+    float ex = cx + 2.2f * s;  // pupils look inward
+    c.PaintSurface(Box({ex - 0.5f, 13.5f, 0}, {ex + 0.5f, 15.5f, cz - 4}), Solid(0x141414));
   }
   // Red headband with its tails flying off the back.
   c.Add(Where([&](P p) {
@@ -583,7 +590,7 @@ vb::ModelDefinition Cappuccino_Assassino() {
   c.Add(Limb({{cx, 18.5f, cz + 8.8f}, {cx - 2, 16, cz + 10.4f}, {cx - 3, 13, cz + 10.6f}}, 0.8f, 0.6f), red);
   // Arms out to the sides, each hand holding a katana up.
   for (float s : {-1.f, 1.f}) {
-    const P hand{cx + 11.5f * s, 10, cz - 3};
+    const P hand{cx + 11 * s, 10, cz - 4.5f};
     c.Add(Capsule({cx + 6 * s, 12, cz}, hand, 1.1f), black);
     c.Add(Ball(hand, 1.4f), black);
     c.Add(Capsule(hand + P{0, -2.5f, 0}, hand + P{0, 1.5f, 0}, 0.7f), grip);
@@ -623,21 +630,22 @@ vb::ModelDefinition Ballerina_Cappuccina() {
   c.Add(Ball({cx, 22.5f, cz}, {3.3f, 4.6f, 2.6f}), leotard);
   c.Add(Capsule({cx, 25, cz}, {cx, 28.5f, cz}, 1.2f), skin);
   for (float s : {-1.f, 1.f}) {
-    c.Add(Limb({{cx + 3 * s, 25.5f, cz}, {cx + 8 * s, 30, cz}, {cx + 7 * s, 36.5f, cz},
-                {cx + 1.5f * s, 40.5f, cz}},
+    c.Add(Limb({{cx + 3 * s, 25.5f, cz}, {cx + 9 * s, 30.5f, cz}, {cx + 8.5f * s, 37.5f, cz},
+                {cx + 1.5f * s, 41.5f, cz}},
                1.0f, 0.8f),
           skin);
   }
   // The head is a cappuccino cup with a sweet face.
-  Cup(c, cx, 27.5f, cz, 8, 3.9f, 5.2f, false);
+  Cup(c, cx, 27, cz, 9, 4.6f, 6, false);
   for (float s : {-1.f, 1.f}) {
-    float ex = cx + 1.8f * s;
+    float ex = cx + 2.2f * s;
     c.PaintSurface(Box({ex - 0.5f, 31, 0}, {ex + 0.5f, 33, cz - 2}), black);
-    c.PaintSurface(Box({ex - 0.5f + s, 32.5f, 0}, {ex + 0.5f + s, 33.5f, cz - 2}), black);  // lashes
-    c.PaintSurface(Box({ex + 1.2f * s - 0.5f, 30, 0}, {ex + 1.2f * s + 0.5f, 31, cz - 2}), blush);
+    c.PaintSurface(Box({ex - 0.5f, 32, 0}, {ex + 0.5f, 33, cz - 2}) & Where([&](P p) { return p.x * s < ex * s; }),
+                   white);
+    c.PaintSurface(Box({ex + s - 0.5f, 33, 0}, {ex + s + 0.5f, 34, cz - 2}), black);  // lashes
+    c.PaintSurface(Box({ex + 1.5f * s - 0.5f, 30, 0}, {ex + 1.5f * s + 0.5f, 31, cz - 2}), blush);
   }
-  c.PaintSurface(Box({cx - 1, 29.5f, 0}, {cx + 1, 30.5f, cz - 2}), Solid(0xc23b5a));
-  c.Add(Box({cx - 0.5f, 32.2f, cz - 5.8f}, {cx + 0.5f, 32.6f, cz - 5}), white);
+  c.PaintSurface(Box({cx - 1, 29, 0}, {cx + 1, 30, cz - 2}), Solid(0xc23b5a));
   return c.ToModel("Ballerina_Cappuccina");
 }
 
@@ -688,7 +696,7 @@ vb::ModelDefinition Bombmbini_Gusini() {
   c.Add(CylZ(cx, by, 28, 32, 3.4f) - CylZ(cx, by, 30.5f, 32, 2.2f), metal);
   c.Add(Where([&](P p) {
           float r = std::hypot(p.x - cx, p.y - by);
-          return p.z >= 30.5f && p.z < 38 && r < 2.4f * (1 - (p.z - 30.5f) / 8.5f);
+          return p.z >= 30.5f && p.z < 39 && r < 2.8f * (1 - (p.z - 30.5f) / 9.5f);
         }),
         [&](P p) { return std::hypot(p.x - cx, p.y - by) < 1.1f ? flameHot(p) : flame(p); });
   // Goose neck, head, orange beak with its knob, eyes, aviator goggles.
@@ -720,8 +728,8 @@ vb::ModelDefinition Bombmbini_Gusini() {
 vb::ModelDefinition Bombardiro_Crocodilo() {
   Canvas c(44, 24, 44);
   const float cx = 22, by = 10;
-  const Paint croc = Mat(0x4e8a3a, 0.08f), crocDark = Mat(0x35662a, 0.08f), belly = Mat(0xcdd890, 0.05f),
-              metal = Mat(0x8b959e, 0.05f), metalDark = Mat(0x5f686f, 0.05f), white = Solid(0xfafaf0),
+  const Paint croc = Mat(0x5ea341, 0.08f), crocDark = Mat(0x3b7229, 0.08f), belly = Mat(0xdde4a0, 0.05f),
+              metal = Mat(0xa2abb4, 0.05f), metalDark = Mat(0x5f686f, 0.05f), white = Solid(0xfafaf0),
               black = Solid(0x121212), yellow = Solid(0xf2d21b), red = Solid(0xc0392b),
               bomb = Mat(0x3f4a34, 0.07f), prop = Solid(0x2b2b2b);
   Paint scaly = [&](P p) {
@@ -767,9 +775,9 @@ vb::ModelDefinition Bombardiro_Crocodilo() {
     c.Add(Ball({ex, ey, 11.5f}, {1.3f, 1.3f, 1.6f}), red);
     for (int b = 0; b < 3; ++b) {
       float a = kPi / 2 + b * 2 * kPi / 3;
-      P tip{ex + 5.2f * std::cos(a), ey + 5.2f * std::sin(a), 10.5f};
+      P tip{ex + 6 * std::cos(a), ey + 6 * std::sin(a), 10.5f};
       c.Add(Capsule({ex, ey, 10.5f}, tip, 0.6f, 0.8f), [&](P p) {
-        return std::hypot(p.x - ex, p.y - ey) > 4.2f ? yellow(p) : prop(p);
+        return std::hypot(p.x - ex, p.y - ey) > 5 ? yellow(p) : prop(p);
       });
     }
     const P star{cx + 15 * s, by + 1.2f, 18.5f};
@@ -809,47 +817,47 @@ vb::ModelDefinition Bombardiro_Crocodilo() {
 }
 
 vb::ModelDefinition Karkerkar_Kurkur() {
-  Canvas c(26, 44, 26);
-  const float cx = 13, cz = 13;
+  Canvas c(30, 46, 30);
+  const float cx = 15, cz = 14;
   const Paint plum = Mat(0x7a4bb3, 0.07f), plumDark = Mat(0x5a3488, 0.07f), lavender = Mat(0xc7b2ea, 0.05f),
               leg = Mat(0xf0982b, 0.06f), beak = Mat(0xffcf2e, 0.05f), beakLow = Mat(0xf09a1e, 0.05f),
               crest = Mat(0xe53341, 0.06f), white = Solid(0xffffff), black = Solid(0x111111);
   // Long bird legs with backward knees and three-toed feet.
   for (float s : {-1.f, 1.f}) {
-    const float x = cx + 2.6f * s;
-    c.Add(Limb({{x, 1, cz}, {x, 8.5f, cz + 2}, {x + 0.3f * s, 15.5f, cz}}, 0.8f, 1.0f), leg);
+    const float x = cx + 3 * s;
+    c.Add(Limb({{x, 1, cz}, {x, 8.5f, cz + 2}, {x + 0.3f * s, 15.5f, cz}}, 1.0f, 1.2f), leg);
     for (float a : {-0.5f, 0.f, 0.5f})
-      c.Add(Capsule({x, 0.5f, cz}, {x + 3.2f * std::sin(a), 0.5f, cz - 3.2f * std::cos(a)}, 0.6f), leg);
-    c.Add(Capsule({x, 0.5f, cz}, {x, 0.5f, cz + 1.6f}, 0.6f), leg);
+      c.Add(Capsule({x, 0.5f, cz}, {x + 3.4f * std::sin(a), 0.5f, cz - 3.4f * std::cos(a)}, 0.6f), leg);
+    c.Add(Capsule({x, 0.5f, cz}, {x, 0.5f, cz + 1.8f}, 0.6f), leg);
   }
   // Round body, pale breast, folded wings, a tall fan of tail feathers.
-  const P b{cx, 20, cz};
-  c.Add(Ball(b, {5.4f, 5.6f, 5.2f}), [&](P p) { return p.z < cz - 1.5f && p.y < 23 ? lavender(p) : plum(p); });
+  const P b{cx, 21, cz};
+  c.Add(Ball(b, {6.5f, 6.5f, 6}), [&](P p) { return p.z < cz - 2 && p.y < 24.5f ? lavender(p) : plum(p); });
   for (float s : {-1.f, 1.f})
-    c.Add(Ball({cx + 5.1f * s, 20.5f, cz + 0.8f}, {1.3f, 4.2f, 3.6f}), [&](P p) {
-      return int(p.y) % 2 ? plumDark(p) : Scale(plumDark(p), 0.88f);
+    c.Add(Ball({cx + 6.2f * s, 21.5f, cz + 1}, {1.5f, 5, 4.2f}), [&](P p) {
+      return int(p.y) % 2 ? plumDark(p) : Scale(plumDark(p), 0.86f);
     });
   for (int k = -2; k <= 2; ++k)
-    c.Add(Capsule({cx, 21, cz + 4}, {cx + 2.2f * k, 28.5f - std::abs(k) * 1.2f, cz + 10}, 0.9f, 1.2f),
+    c.Add(Capsule({cx, 22, cz + 4.5f}, {cx + 2.6f * k, 31 - std::abs(k) * 1.3f, cz + 11}, 1.0f, 1.4f),
           k % 2 ? crest : plumDark);
   // A long neck with pale rings, a big round head.
-  c.Add(Capsule({cx, 24, cz - 0.5f}, {cx, 31.5f, cz - 1.5f}, 1.9f, 1.6f), [&](P p) {
+  c.Add(Capsule({cx, 26, cz - 0.5f}, {cx, 31, cz - 1.5f}, 2.2f, 1.9f), [&](P p) {
     return int(p.y) % 2 ? lavender(p) : plum(p);
   });
-  const P h{cx, 34, cz - 1.5f};
-  c.Add(Ball(h, 3.5f), plum);
-  // Huge eyes and a long hooked beak.
+  const P h{cx, 34.5f, cz - 1.5f};
+  c.Add(Ball(h, 4.3f), plum);
+  // Huge eyes looking a little cross-eyed, and a long hooked beak.
   for (float s : {-1.f, 1.f}) {
-    const P e{cx + 1.7f * s, 35, h.z - 2.5f};
-    c.Add(Ball(e, 1.6f), white);
-    c.Add(Ball(e + P{-0.3f * s, -0.2f, -1.2f}, 0.75f), black);
+    const P e{cx + 2.1f * s, 35.8f, h.z - 3.1f};
+    c.Add(Ball(e, 1.9f), white);
+    c.Add(Ball(e + P{-0.5f * s, -0.3f, -1.5f}, 0.9f), black);
   }
-  c.Add(Limb({{cx, 34, h.z - 3}, {cx, 33.5f, h.z - 6.5f}, {cx, 31.5f, h.z - 8.2f}}, 1.4f, 0.6f), beak);
-  c.Add(Capsule({cx, 32.4f, h.z - 3}, {cx, 32.2f, h.z - 5.5f}, 0.9f, 0.6f), beakLow);
+  c.Add(Limb({{cx, 34.2f, h.z - 3.8f}, {cx, 33.5f, h.z - 8}, {cx, 31.3f, h.z - 10}}, 1.8f, 0.7f), beak);
+  c.Add(Capsule({cx, 32.3f, h.z - 3.5f}, {cx, 32, h.z - 6.5f}, 1.1f, 0.7f), beakLow);
   // Crest of three red plumes.
-  c.Add(Capsule({cx, 37, h.z}, {cx, 41.5f, h.z + 2.5f}, 0.9f, 0.6f), crest);
+  c.Add(Capsule({cx, 38.3f, h.z}, {cx, 42.5f, h.z + 2.5f}, 1.0f, 0.6f), crest);
   for (float s : {-1.f, 1.f})
-    c.Add(Capsule({cx + 0.8f * s, 36.8f, h.z + 0.5f}, {cx + 2.4f * s, 40, h.z + 3}, 0.8f, 0.5f), crest);
+    c.Add(Capsule({cx + 1 * s, 38, h.z + 0.5f}, {cx + 2.8f * s, 41, h.z + 3}, 0.9f, 0.5f), crest);
   return c.ToModel("Karkerkar_Kurkur");
 }
 
