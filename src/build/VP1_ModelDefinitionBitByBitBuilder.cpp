@@ -104,10 +104,13 @@ void VP1_ModelDefinitionBitByBitBuilder::BeginBuildFromPreview() {
 
   queue.emplace();
   queue->reserve(m.bits.size());
-  if (logDuplicateTargets)
+  if (logDuplicateTargets) {
     usedCells.emplace();
-  else
+    // Big models would otherwise rehash the set many times over.
+    usedCells->reserve(m.bits.size());
+  } else {
     usedCells.reset();
+  }
   int duplicates = 0;
 
   for (size_t i = 0; i < m.bits.size(); ++i) {
