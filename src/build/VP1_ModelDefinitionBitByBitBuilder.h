@@ -129,7 +129,8 @@ class VP1_ModelDefinitionBitByBitBuilder : public vb::MonoBehaviour {
   vb::Vector3d buildOriginCenter;
   std::optional<std::vector<StepBit>> queue;
   int queueIndex = 0;
-  std::optional<std::unordered_set<vb::Vector3Int, vb::Vector3IntHash>> usedCells;
+  // The distinct target cells of the build, in build order (a sorted flat set).
+  std::optional<std::vector<vb::Vector3Int>> usedCells;
   int refreshEvery = 64;
 
   // --- placement state

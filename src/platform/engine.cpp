@@ -11,6 +11,7 @@ Engine* g_current = nullptr;
 
 template <class F>
 void ForEachBehaviour(GameObject* go, F&& f) {
+  if (go->behaviourCount() == 0) return;
   auto comps = go->components();
   for (auto& c : comps)
     if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && !c->destroyed()) f(b);
@@ -110,6 +111,7 @@ GameObject* Engine::NewGameObject(const std::string& name) {
 void Engine::OnComponentAttached(GameObject* go, Component* c) {
   auto* b = dynamic_cast<MonoBehaviour*>(c);
   if (!b) return;
+  ++go->behaviourCount_;
   behaviours_.push_back(std::static_pointer_cast<MonoBehaviour>(b->shared_from_this()));
   pendingStart_.push_back(behaviours_.back());
   if (buildingScene_ >= 0) return;  // the whole scene wakes once it is assembled
@@ -264,6 +266,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (b->awoken_) b->OnDestroy();
   }
   c->destroyed_ = true;
+  if (dynamic_cast<MonoBehaviour*>(c)) --go->behaviourCount_;
   auto& comps = go->components_;
   comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [c](auto& p) { return p.get() == c; }),

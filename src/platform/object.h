@@ -273,6 +273,7 @@ class GameObject : public Object {
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   GameObject* parentObject() const;
+  int behaviourCount() const { return behaviourCount_; }
 
  private:
   friend class Engine;
@@ -292,6 +293,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   int scene_ = 0;
+  int behaviourCount_ = 0;  // lifecycle walks skip objects without behaviours
   std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -301,3 +301,63 @@ TEST_F(BuilderQueueTest, RotationThreeSixtyDrawsEveryQuarterTurn) {
 }
 
 }  // namespace
+
+// Big models take the fast sorts; they must give the order the plain rule gives.
+TEST_F(BuilderTest, LargeTurnedQueueMatchesTheReferenceOrderAndDuplicateLog) {
+  std::vector<int> indices;
+  for (int i = 0; i < 7 * 5 * 6; ++i) indices.push_back((i * 37) % (7 * 5 * 6));  // shuffled order
+  indices.push_back(11);  // two duplicates, met late
+  indices.push_back(3);
+  for (int rot : {0, 90, 180, 270}) {
+    const vb::ModelDefinition* m = Bits(7, 5, 6, indices);
+    builder->model = m;
+    builder->rotationDegrees = rot;
+    vb::LogCapture log;
+    ShowAndBegin(m);
+    ASSERT_TRUE(builder->queue.has_value());
+    std::vector<std::pair<vb::Vector3Int, int>> expected;
+    for (size_t i = 0; i < m->bits.size(); ++i)
+      expected.emplace_back(builder->TargetCellOf(m->bits[i], 7, 6), static_cast<int>(i));
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) {
+      if (a.first.y != b.first.y) return a.first.y < b.first.y;
+      if (a.first.z != b.first.z) return a.first.z < b.first.z;
+      return a.first.x < b.first.x;
+    });
+    ASSERT_EQ(builder->queue->size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ((*builder->queue)[k].targetCell, expected[k].first) << k;
+    std::vector<std::string> dups;
+    for (auto& t : log.Texts())
+      if (t.rfind("[VP1] Duplicate", 0) == 0) dups.push_back(t);
+    ASSERT_EQ(dups.size(), 2u) << rot;
+    EXPECT_NE(dups[0].find("(bit#210, voxelIndex=11)"), std::string::npos) << dups[0];
+    EXPECT_NE(dups[1].find("(bit#211, voxelIndex=3)"), std::string::npos) << dups[1];
+    EXPECT_EQ(builder->usedCells->size(), 210u);
+    builder->CancelBuild();
+  }
+}
+
+TEST_F(BuilderTest, FarOffsetsStillQueueInOrder) {
+  std::vector<int> indices;
+  for (int i = 99; i >= 0; --i) indices.push_back(i);
+  vb::ModelDefinition& m = const_cast<vb::ModelDefinition&>(*Bits(10, 1, 10, indices));
+  m.offsetX = 5000000;  // beyond what the packed keys hold
+  builder->model = &m;
+  ShowAndBegin(&m);
+  ASSERT_EQ(builder->queue->size(), 100u);
+  for (size_t k = 1; k < 100; ++k) {
+    auto a = (*builder->queue)[k - 1].targetCell, b = (*builder->queue)[k].targetCell;
+    EXPECT_TRUE(a.z < b.z || (a.z == b.z && a.x < b.x)) << k;
+  }
+}
+
+TEST_F(BuilderTest, SparseWideModelQueuesInOrder) {
+  std::vector<int> indices;
+  for (int i = 0; i < 300; ++i) indices.push_back((i * 7919 + 13) % (900 * 900));
+  const vb::ModelDefinition* m = Bits(900, 1, 900, indices);
+  ShowAndBegin(m);
+  ASSERT_EQ(builder->queue->size(), 300u);
+  for (size_t k = 1; k < 300; ++k) {
+    auto a = (*builder->queue)[k - 1].targetCell, b = (*builder->queue)[k].targetCell;
+    EXPECT_TRUE(a.z < b.z || (a.z == b.z && a.x <= b.x)) << k;
+  }
+}
