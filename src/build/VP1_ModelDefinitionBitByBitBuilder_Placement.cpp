@@ -227,6 +227,8 @@ Routine VP1_ModelDefinitionBitByBitBuilder::Co_PlaceAllInTime(float timePerVoxel
 
 Routine VP1_ModelDefinitionBitByBitBuilder::Co_FinishAfterLastBit() {
   while (placingAnimBusy) co_await NextFrame();
+  // A cancel (or a new build) while the last voxel grew: that build never completed.
+  if (!completionTriggered || !queue) co_return;
   FinishBuildAndHidePreview();
   SpawnCompletionMarker();
   if (debugLogs) Debug::Log("[VP1] Build complete.");

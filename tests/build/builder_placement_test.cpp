@@ -565,3 +565,17 @@ TEST_F(BuilderPlacementTest, AnimationCubeUsesTheEdgeShaderOrPlainColourAtAlphaP
 }
 
 }  // namespace
+
+TEST_F(BuilderPlacementTest, CancelWhileTheLastVoxelGrowsCompletesNothing) {
+  builder->model = Box(1, 1, 1, 1);
+  builder->UI_ShowPreview();
+  builder->UI_StartPlacing();  // the only step: the finish routine now waits for the animation
+  ASSERT_TRUE(builder->completionTriggered);
+  ASSERT_TRUE(builder->placingAnimBusy);
+  builder->UI_CancelPlacing();
+  StepUntil([&] { return !builder->placingAnimBusy; });
+  Frames(5);
+  EXPECT_TRUE(panelEvents.empty());
+  EXPECT_FALSE(log.Contains("[VP1] Build complete."));
+  EXPECT_EQ(CountActive("ShapeMarker"), 0);
+}
