@@ -7,6 +7,15 @@
 //   desktop->Attach(engine);
 //   while (desktop->PumpEvents(engine)) { engine.Step(); desktop->EndFrame(engine, last); }
 //   desktop->Detach(engine);
+//
+// Keys the platform keeps for itself (they still reach the game too): F11
+// toggles full screen, F3 the frame stats overlay. The pointer is captured
+// for mouse look while PointerCapture::Wanted() (pointer_capture.h). Minimising
+// the window pauses the engine (SetPaused) until it is restored.
+//
+// Without a display (no DISPLAY or WAYLAND_DISPLAY) Create fails, unless
+// SDL_VIDEODRIVER=offscreen asks for SDL's offscreen EGL driver on purpose:
+// software GL without any X server, for benchmarks and tests.
 #pragma once
 
 #include <memory>
@@ -20,6 +29,19 @@ struct DesktopConfig {
   int width = 1280;
   int height = 720;
   std::string screenshot;  // PNG written after the last frame
+  bool hidden = false;     // no window on screen (benchmarks); drawing still happens
+  bool vsync = true;
+};
+
+// What the last EndFrame cost.
+struct DesktopFrameStats {
+  double renderCpuMs = 0;  // the renderer's own time, GL driver calls included
+  double submitMs = 0;     // of that, inside GL's clear and draw calls
+  int64_t triangles = 0;
+  double frameMs = 0;      // between the last two EndFrame calls, smoothed
+  int drawCalls = 0;
+  int chunksDrawn = 0;
+  int chunksUploaded = 0;
 };
 
 class DesktopPlatform {
@@ -33,6 +55,9 @@ class DesktopPlatform {
   // Draws the frame and presents it; on the last frame writes the screenshot.
   virtual void EndFrame(Engine& engine, bool lastFrame) = 0;
   virtual void Detach(Engine& engine) = 0;
+
+  virtual DesktopFrameStats LastFrameStats() const = 0;
+  virtual void SetOverlay(bool on) = 0;
 };
 
 }  // namespace vb

@@ -1,0 +1,131 @@
+// Window events as the game sees them: SDL events pushed into the queue of a
+// real (offscreen) window become engine input, pauses and quits.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine_fixture.h"
+#include "platform/desktop/desktop.h"
+
+namespace {
+
+class PauseProbe : public vb::MonoBehaviour {
+ public:
+  std::vector<bool> pauses;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+class DesktopEventsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    vb::DesktopConfig config;
+    config.width = 320;
+    config.height = 180;
+    config.hidden = true;
+    std::string why;
+    desktop = vb::DesktopPlatform::Create(config, why);
+    if (!desktop) GTEST_SKIP() << "no window: " << why;
+    desktop->Attach(engine);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override {
+    if (desktop) desktop->Detach(engine);
+  }
+  // Pumps the pushed events and runs a frame; gives PumpEvents' answer.
+  bool Frame() {
+    bool open = desktop->PumpEvents(engine);
+    engine.Step();
+    return open;
+  }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Key(Uint32 type, SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    return e;
+  }
+  static SDL_Event Button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, float x, float y, float dx = 0, float dy = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x, e.tfinger.y = y, e.tfinger.dx = dx, e.tfinger.dy = dy;
+    return e;
+  }
+  std::unique_ptr<vb::DesktopPlatform> desktop;
+};
+
+TEST_F(DesktopEventsTest, KeysAndButtonsBecomeInputInTheNextFrame) {
+  Push(Key(SDL_KEYDOWN, SDLK_w));
+  Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20));
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(vb::Input::GetKeyDown(vb::KeyCode::W));
+  EXPECT_TRUE(vb::Input::GetMouseButtonDown(1));
+  EXPECT_EQ(vb::Input::mousePosition(), (vb::Vector3{10, 160, 0}));
+  EXPECT_EQ(engine.screenWidth, 320);
+  EXPECT_EQ(engine.screenHeight, 180);
+
+  // A key held down repeats in SDL; the game sees one press.
+  Push(Key(SDL_KEYDOWN, SDLK_w, true));
+  Frame();
+  EXPECT_FALSE(vb::Input::GetKeyDown(vb::KeyCode::W));
+  EXPECT_TRUE(vb::Input::GetKey(vb::KeyCode::W));
+
+  Push(Key(SDL_KEYUP, SDLK_w));
+  Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 20));
+  Frame();
+  EXPECT_TRUE(vb::Input::GetKeyUp(vb::KeyCode::W));
+  EXPECT_TRUE(vb::Input::GetMouseButtonUp(1));
+}
+
+TEST_F(DesktopEventsTest, TheFirstFingerIsTheLeftButtonAndMovesThePointer) {
+  Push(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
+  // SDL's mouse copy of a touch is not counted twice.
+  Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 45, SDL_TOUCH_MOUSEID));
+  Frame();
+  EXPECT_TRUE(vb::Input::GetMouseButtonDown(0));
+  EXPECT_EQ(vb::Input::mousePosition(), (vb::Vector3{160, 135, 0}));
+
+  Push(Finger(SDL_FINGERMOTION, 0.75f, 0.5f, 0.25f, 0.25f));
+  Frame();
+  EXPECT_EQ(vb::Input::mousePosition(), (vb::Vector3{240, 90, 0}));
+  EXPECT_EQ(vb::Input::mouseDelta(), (vb::Vector3{80, -45, 0}));
+
+  Push(Finger(SDL_FINGERUP, 0.75f, 0.5f));
+  Frame();
+  EXPECT_TRUE(vb::Input::GetMouseButtonUp(0));
+}
+
+TEST_F(DesktopEventsTest, MinimisingPausesAndClosingQuits) {
+  auto* probe = vb::GameObject::Create("Probe")->AddComponent<PauseProbe>();
+  Push(Key(SDL_KEYDOWN, SDLK_a));
+  Frame();
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(e);
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  Push(e);
+  EXPECT_TRUE(Frame());
+  EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+  // Keys held when the window went away are let go.
+  EXPECT_TRUE(vb::Input::GetKeyUp(vb::KeyCode::A));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(Frame());
+}
+
+}  // namespace
