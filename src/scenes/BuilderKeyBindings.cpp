@@ -1,8 +1,59 @@
 #include "scenes/BuilderKeyBindings.h"
 
+#include "platform/hud_text.h"
 #include "platform/pointer_capture.h"
 
 using namespace vb;
+
+namespace {
+constexpr int kHelpSlot = 0;
+constexpr int kStatusSlot = 20;
+}  // namespace
+
+void BuilderKeyBindings::Start() {
+  HudLine help;
+  help.text =
+      "WASD walk  Shift run  Space jump  F fly  |  1-0 shape  B blueprint  Arrows/PgUp/PgDn move  R turn  |  "
+      "Left click place  E place all  Right click cancel  Return back  F3 stats";
+  help.anchor = HudAnchor::Bottom;
+  help.scale = 0.8f;
+  help.color = {1, 1, 1, 0.9f};
+  HudText::SetLine(kHelpSlot, help);
+}
+
+void BuilderKeyBindings::OnDestroy() {
+  HudText::ClearLine(kHelpSlot);
+  HudText::ClearLine(kStatusSlot);
+}
+
+// One line at the top saying what the builder expects next.
+void BuilderKeyBindings::ShowStatus() {
+  VP1_ModelDefinitionBitByBitBuilder& b = *builder;
+  std::string name = b.model ? b.model->name : std::string();
+  for (char& c : name)
+    if (c == '_') c = ' ';
+  std::string text;
+  bool shapeCamOn = b.ShapeCam && b.ShapeCam->gameObject()->activeInHierarchy();
+  if (b.building)
+    text = "Building " + name + ": " + std::to_string(b.queueIndex) + " / " +
+           std::to_string(b.queue ? b.queue->size() : 0) + "  (click to place, E to place all)";
+  else if (b.previewShown && !b.previewValid)
+    text = "Look at the ground to place the blueprint of " + name;
+  else if (b.previewShown)
+    text = name + ": move and turn the blueprint, then click to start (red cubes will be overwritten)";
+  else if (shapeCamOn)
+    text = name + " complete!  Press Return to play on";
+  else
+    text = "Current shape: " + name + "  (press B to show its blueprint, 1-0 to pick another)";
+  if (text == lastStatus_) return;
+  lastStatus_ = text;
+  HudLine l;
+  l.text = text;
+  l.anchor = HudAnchor::Top;
+  l.color = {1, 0.92f, 0.35f, 1};
+  l.scale = 1.1f;
+  HudText::SetLine(kStatusSlot, l);
+}
 
 void BuilderKeyBindings::Update() {
   if (!builder) return;
@@ -28,4 +79,5 @@ void BuilderKeyBindings::Update() {
   bool capture = !b.previewShown && !b.building && !shapeCamOn;
   PointerCapture::Set(capture);
   if (player) player->mouseLook = capture;
+  ShowStatus();
 }

@@ -7,6 +7,7 @@
 // for mouse look while walking and released while the blueprint shows.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
@@ -18,5 +19,11 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
   vb::Ref<vb::ThirdPersonController> player;
   // The catalogue's models by shape number; empty entries are skipped.
   std::vector<const vb::ModelDefinition*> shapes;
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowStatus();
+  std::string lastStatus_;
 };
