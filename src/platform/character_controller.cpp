@@ -71,6 +71,13 @@ void ThirdPersonController::Move(Vector3 delta) {
 void ThirdPersonController::Update() {
   float dt = Time::deltaTime();
   if (dt <= 0) return;
+  // Built over: step up out of the voxels rather than stay stuck in them.
+  if (Collides(transform()->position())) {
+    Vector3 p = transform()->position();
+    for (int i = 0; i < 256 && Collides(p); ++i) p.y = std::floor(p.y) + 1;
+    transform()->set_position(p);
+    velocity.y = 0;
+  }
   Vector3 wish;
   bool run = alwaysRun;
   if (inputEnabled) {

@@ -51,7 +51,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   auto* env = envGo->AddComponent<VoxelEnvironment>();
   env->stock = env->world.AddStockDefinitions();
   if (settings.headless) {
-    GenerateFlatGround(env->world, 32, 0);
+    GenerateFlatGround(env->world, 64, 0);
     // A few terrain voxels the blueprint can overlap.
     for (int i = 0; i < 3; ++i) env->world.SetVoxel({2 + i, 1, 6}, env->stock.stone);
     env->world.SetVoxel({-3, 1, 9}, env->stock.wood);

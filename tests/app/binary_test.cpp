@@ -119,3 +119,28 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
   EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
   fs::remove_all(d);
 }
+
+// The ten catalogue shapes, one after the other, as a player with a keyboard builds them.
+TEST(Binary, EveryCatalogueShapeBuildsFromItsKey) {
+  fs::path d = TempDir("ten");
+  std::ofstream script(d / "s.txt");
+  const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+  double t = 0.5;
+  for (const char* k : keys) {
+    script << "at " << t << " key down " << k << "\nat " << t + 0.05 << " key up " << k << "\n";
+    script << "at " << t + 0.2 << " key down E\nat " << t + 0.25 << " key up E\n";
+    script << "at " << t + 6.5 << " key down Return\nat " << t + 6.55 << " key up Return\n";
+    t += 8;
+  }
+  script << "at " << t << " quit\n";
+  script.close();
+  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --script " +
+                          (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t builds = 0;
+  for (size_t p = r.out.find("[VP1] Placed ALL in time."); p != std::string::npos;
+       p = r.out.find("[VP1] Placed ALL in time.", p + 1))
+    ++builds;
+  EXPECT_EQ(builds, 10u) << r.out;
+  fs::remove_all(d);
+}

@@ -103,3 +103,10 @@ TEST_F(ControllerTest, CameraDistanceIsClampedByMinAndMax) {
   engine.Step();
   EXPECT_FLOAT_EQ(player->cameraDistance, 50);
 }
+
+TEST_F(ControllerTest, BuiltOverStepsUpOutOfTheVoxels) {
+  Frames(60);
+  for (int y = 1; y <= 3; ++y) env->world.SetVoxel({0, y, 0}, env->stock.stone);
+  Frames(2);
+  EXPECT_NEAR(player->transform()->position().y, 4, 0.01f);
+}
