@@ -26,6 +26,12 @@
 #include "platform/math.h"
 #include "platform/voxel_mesher.h"
 
+#if defined(__GNUC__)
+#define VB_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define VB_ALWAYS_INLINE inline
+#endif
+
 namespace vb {
 
 inline constexpr int kChunkSize = 32;
@@ -99,22 +105,45 @@ class VoxelChunk {
     bool changed = false;
     bool opaqueChanged = false;  // the neighbours' view of this cell changed
   };
-  WriteResult Write(int cell, uint64_t key, uint8_t flags) {
-    uint32_t e = key == lastKey_ ? lastEntry_ : FindOrAdd(key, flags);
-    uint32_t old = EntryIndex(cell);
-    if (old == e) return {};
-    Store(cell, e);
-    uint8_t oldFlags = palette_[old].flags;
-    if (--counts_[old] == 0) Release(old);
-    uint32_t n = ++counts_[e];
+  VB_ALWAYS_INLINE WriteResult Write(int cell, uint64_t key, uint8_t flags) {
+    const uint32_t e = key == lastKey_ ? lastEntry_ : FindOrAdd(key, flags);
+    // Everything the update needs, read before the index store: a byte store
+    // may alias anything, so the compiler would reload it all afterwards.
+    PaletteEntry* const palette = palette_.data();
+    uint32_t* const counts = counts_.data();
+    uint8_t* const b = Bytes();
+    uint32_t old;
+    switch (bits_) {
+      case 0: return {};  // one entry only, so e is already there
+      case 4: {
+        const int s = (cell & 1) << 2;
+        const uint8_t byte = b[cell >> 1];
+        old = (byte >> s) & 15u;
+        if (old == e) return {};
+        b[cell >> 1] = uint8_t((byte & ~(15 << s)) | e << s);
+        break;
+      }
+      case 8:
+        old = b[cell];
+        if (old == e) return {};
+        b[cell] = uint8_t(e);
+        break;
+      default:
+        old = data_[cell];
+        if (old == e) return {};
+        data_[cell] = uint16_t(e);
+        break;
+    }
+    const uint8_t oldFlags = palette[old].flags;
+    if (--counts[old] == 0) Release(old);
+    const uint32_t n = ++counts[e];
     nonEmpty_ += int(flags & kVoxelNonEmpty) - int(oldFlags & kVoxelNonEmpty);
     noContent_ += NoContent(flags) - NoContent(oldFlags);
-    uint32_t row = uint32_t(cell) >> 5, bit = 1u << (cell & 31);
+    const uint32_t row = uint32_t(cell) >> 5, bit = 1u << (cell & 31);
     content_[row] = (flags & kVoxelContent) ? content_[row] | bit : content_[row] & ~bit;
     opaque_[row] = (flags & kVoxelOpaque) ? opaque_[row] | bit : opaque_[row] & ~bit;
-    bool opaqueChanged = ((flags ^ oldFlags) & kVoxelOpaque) != 0;
     if (n == uint32_t(kChunkVolume)) CollapseTo(e);
-    return {true, opaqueChanged};
+    return {true, ((flags ^ oldFlags) & kVoxelOpaque) != 0};
   }
 
   // Palette statistics.
@@ -122,6 +151,8 @@ class VoxelChunk {
   size_t LiveEntries() const;
   uint32_t EntryRefCount(uint32_t index) const { return counts_[index]; }
   int IndexBits() const { return bits_; }
+  // The packed index array (nullptr while IndexBits() is 0), for the mesher.
+  const uint8_t* IndexData() const { return Bytes(); }
   // Drops dead entries and narrows the index array as far as it goes.
   void Compact();
   size_t MemoryBytes(bool includeMesh) const;
@@ -136,19 +167,6 @@ class VoxelChunk {
   static int NoContent(uint8_t f) { return (f & (kVoxelNonEmpty | kVoxelContent)) == kVoxelNonEmpty; }
   const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(data_.get()); }
   uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(data_.get()); }
-  void Store(int cell, uint32_t e) {
-    uint8_t* b = Bytes();
-    switch (bits_) {
-      case 0: return;  // only entry 0 exists
-      case 4: {
-        int s = (cell & 1) << 2;
-        b[cell >> 1] = uint8_t((b[cell >> 1] & ~(15 << s)) | e << s);
-        return;
-      }
-      case 8: b[cell] = uint8_t(e); return;
-      default: data_[cell] = uint16_t(e); return;
-    }
-  }
   uint32_t FindOrAdd(uint64_t key, uint8_t flags);
   void Release(uint32_t index);
   void CollapseTo(uint32_t index);

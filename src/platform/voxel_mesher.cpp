@@ -1,8 +1,10 @@
 #include "platform/voxel_mesher.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "platform/voxel_chunk.h"
 
@@ -39,30 +41,46 @@ constexpr std::array<uint16_t, 512> MakeOcclusionTable() {
 }
 constexpr std::array<uint16_t, 512> kOcclusion = MakeOcclusionTable();
 
-// In place: bit j of a[i] moves to bit i of a[j].
+// In place: bit j of a[i] moves to bit i of a[j]. Two rows per 64-bit word
+// (row 2i low, 2i + 1 high), so each swap moves two rows' worth of bits.
 inline void Transpose32(uint32_t* a) {
-  uint32_t m = 0x0000FFFFu;
-  for (int j = 16; j != 0; j >>= 1, m ^= m << j) {
-    for (int k = 0; k < 32; k = (k + j + 1) & ~j) {
-      uint32_t t = ((a[k] >> j) ^ a[k + j]) & m;
-      a[k] ^= t << j;
-      a[k + j] ^= t;
+  uint64_t w[16];
+  std::memcpy(w, a, sizeof w);
+  // Rows k and k + j, j >= 2: same half of words k / 2 and k / 2 + j / 2. The
+  // mask keeps bits a right shift drags over from the high half out.
+  auto round = [&w](int j, uint64_t m) {
+    const int step = j / 2;
+    for (int i = 0; i < 16; ++i) {
+      if (i & step) continue;
+      const uint64_t t = ((w[i] >> j) ^ w[i + step]) & m;
+      w[i] ^= t << j;
+      w[i + step] ^= t;
     }
+  };
+  round(16, 0x0000FFFF0000FFFFull);
+  round(8, 0x00FF00FF00FF00FFull);
+  round(4, 0x0F0F0F0F0F0F0F0Full);
+  round(2, 0x3333333333333333ull);
+  // Rows k and k + 1 share a word.
+  for (uint64_t& x : w) {
+    const uint64_t t = ((x >> 1) ^ (x >> 32)) & 0x55555555ull;
+    x ^= t << 1 | t << 32;
   }
+  std::memcpy(a, w, sizeof w);
 }
 
 struct Scratch {
-  uint64_t pad[kPad * kPad];
-  uint32_t face[kChunkRows];  // [slice * 32 + v], bit u
-  uint32_t keys[kChunkRows];  // [v * 32 + u] of the current slice
-  uint32_t tmp[kChunkSize];
-  std::vector<VoxelVertex> verts;
-  size_t count = 0;
+  uint64_t pad[kPad * kPad];   // occluders in rows along x: [(y + 1) * kPad + z + 1], bit x + 1
+  uint64_t padT[kPad * kPad];  // the same in rows along z: [(y + 1) * kPad + x + 1], bit z + 1
+  uint32_t drawT[kChunkRows];  // drawn cells in rows along z: [x * 32 + y], bit z
+  uint32_t face[kChunkRows];   // faces of one direction: [slice * 32 + v], bit u
+  uint32_t keys[kChunkRows];   // face keys of the current slice: [v * 32 + u]
+  std::vector<VoxelVertex> verts;  // grows to the biggest mesh made on this thread
 };
 
 Scratch& GetScratch() {
-  thread_local Scratch scratch;
-  return scratch;
+  thread_local std::unique_ptr<Scratch> scratch(new Scratch);
+  return *scratch;
 }
 
 void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad) {
@@ -74,8 +92,8 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
         if (!c || c->NonEmptyCount() == 0) continue;
         const uint32_t* m = c->OpaqueMask();
         // The neighbour's rows next to us: its last layer below, its first above.
-        int y0 = dy > 0 ? 0 : (dy < 0 ? kChunkMask : 0), y1 = dy < 0 ? kChunkMask : (dy > 0 ? 0 : kChunkMask);
-        int z0 = dz > 0 ? 0 : (dz < 0 ? kChunkMask : 0), z1 = dz < 0 ? kChunkMask : (dz > 0 ? 0 : kChunkMask);
+        const int y0 = dy < 0 ? kChunkMask : 0, y1 = dy > 0 ? 0 : kChunkMask;
+        const int z0 = dz < 0 ? kChunkMask : 0, z1 = dz > 0 ? 0 : kChunkMask;
         for (int y = y0; y <= y1; ++y) {
           uint64_t* row = pad + (y + 1 + dy * kChunkSize) * kPad + 1 + dz * kChunkSize;
           for (int z = z0; z <= z1; ++z) {
@@ -90,55 +108,121 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
   }
 }
 
+// Faces along x read their neighbourhood in rows along z, so that all six
+// directions walk rows the same way.
+void BuildTransposed(const VoxelChunk& chunk, bool allOpaque, const uint64_t* pad, uint64_t* padT, uint32_t* drawT) {
+  uint32_t t[kChunkSize];
+  for (int y = 0; y < kPad; ++y) {
+    const uint64_t* a = pad + y * kPad;  // a[z'] bit x'
+    uint64_t* b = padT + y * kPad;       // b[x'] bit z'
+    uint64_t any = 0;
+    for (int z = 0; z < kPad; ++z) any |= a[z];
+    if (!any) {
+      std::memset(b, 0, sizeof(uint64_t) * kPad);
+      continue;
+    }
+    for (int z = 0; z < kChunkSize; ++z) t[z] = uint32_t(a[z + 1] >> 1);
+    Transpose32(t);
+    b[0] = b[kPad - 1] = 0;
+    for (int x = 0; x < kChunkSize; ++x) b[x + 1] = uint64_t(t[x]) << 1;
+    // The rim: cells x = -1 and x = 32 become whole rows, z = -1 and 32 single bits.
+    for (int z = 0; z < kPad; ++z) {
+      b[0] |= (a[z] & 1) << z;
+      b[kPad - 1] |= (a[z] >> (kPad - 1) & 1) << z;
+    }
+    const uint64_t lo = a[0], hi = a[kPad - 1];
+    if (lo | hi) {
+      for (int x = 1; x <= kChunkSize; ++x) b[x] |= (lo >> x & 1) | (hi >> x & 1) << (kPad - 1);
+    }
+  }
+  if (allOpaque) {
+    // Drawn cells are exactly the chunk's own occluders.
+    for (int x = 0; x < kChunkSize; ++x)
+      for (int y = 0; y < kChunkSize; ++y) drawT[x * kChunkSize + y] = uint32_t(padT[(y + 1) * kPad + x + 1] >> 1);
+    return;
+  }
+  const uint32_t* draw = chunk.ContentMask();
+  for (int y = 0; y < kChunkSize; ++y) {
+    uint32_t any = 0;
+    for (int z = 0; z < kChunkSize; ++z) any |= t[z] = draw[y * kChunkSize + z];
+    if (any) Transpose32(t);  // t[x] has bit z
+    for (int x = 0; x < kChunkSize; ++x) drawT[x * kChunkSize + y] = t[x];
+  }
+}
+
+// Bit x of the result is padded bit x + k of the row, i.e. cell x - 1 + k.
+inline uint32_t Shifted(uint64_t row, int k) { return uint32_t(row >> k); }
+
+// Palette index of a cell, for an index array of a known width. Bits < 0:
+// every drawn cell has the same entry, `uniform`.
+template <int Bits>
+inline uint32_t IndexAt(const uint8_t* data, int cell, uint32_t uniform) {
+  if constexpr (Bits < 0) {
+    return uniform;
+  } else if constexpr (Bits == 0) {
+    return 0;
+  } else if constexpr (Bits == 4) {
+    return (data[cell >> 1] >> ((cell & 1) << 2)) & 15u;
+  } else if constexpr (Bits == 8) {
+    return data[cell];
+  } else {
+    uint16_t v;
+    std::memcpy(&v, data + 2 * cell, 2);
+    return v;
+  }
+}
+
+// Vertices are assembled as little-endian words.
+static_assert(std::endian::native == std::endian::little);
+
+template <int Bits>
 class Mesher {
  public:
-  Mesher(const VoxelChunk& chunk, Scratch& s) : chunk_(chunk), s_(s) {}
+  Mesher(const VoxelChunk& chunk, Scratch& s, uint32_t uniform)
+      : chunk_(chunk), s_(s), index_(chunk.IndexData()), uniform_(uniform) {}
+
+  size_t Count() const { return count_; }
 
   template <int D>
   void Direction() {
     constexpr int kAxis = D / 2;
-    constexpr bool kPos = (D % 2) == 0;
-    constexpr int kDn = kPos ? 1 : -1;
-    const uint32_t* draw = chunk_.ContentMask();
-    const uint64_t* pad = s_.pad;
+    constexpr int kDn = (D % 2) == 0 ? 1 : -1;
     uint32_t* face = s_.face;
     uint32_t any[kChunkSize] = {};
 
-    // Visible faces of this direction, one row per (slice, v), bits along u.
-    if constexpr (kAxis == 1) {
+    // Visible faces of this direction, one row per (slice, v), bits along u:
+    // drawn, and the cell in front is not an occluder.
+    if constexpr (kAxis == 0) {
+      const uint32_t* draw = s_.drawT;
+      for (int x = 0; x < kChunkSize; ++x) {
+        uint32_t acc = 0;
+        for (int y = 0; y < kChunkSize; ++y) {
+          const uint32_t f = draw[x * kChunkSize + y] & ~uint32_t(s_.padT[(y + 1) * kPad + x + 1 + kDn] >> 1);
+          face[x * kChunkSize + y] = f;
+          acc |= f;
+        }
+        any[x] = acc;
+      }
+    } else if constexpr (kAxis == 1) {
+      const uint32_t* draw = chunk_.ContentMask();
       for (int y = 0; y < kChunkSize; ++y) {
-        const uint64_t* front = pad + (y + 1 + kDn) * kPad + 1;
+        const uint64_t* front = s_.pad + (y + 1 + kDn) * kPad + 1;
         uint32_t acc = 0;
         for (int z = 0; z < kChunkSize; ++z) {
-          uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(front[z] >> 1);
+          const uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(front[z] >> 1);
           face[y * kChunkSize + z] = f;
           acc |= f;
         }
         any[y] = acc;
       }
-    } else if constexpr (kAxis == 2) {
+    } else {
+      const uint32_t* draw = chunk_.ContentMask();
       for (int y = 0; y < kChunkSize; ++y) {
-        const uint64_t* front = pad + (y + 1) * kPad + 1 + kDn;
+        const uint64_t* front = s_.pad + (y + 1) * kPad + 1 + kDn;
         for (int z = 0; z < kChunkSize; ++z) {
-          uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(front[z] >> 1);
+          const uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(front[z] >> 1);
           face[z * kChunkSize + y] = f;
           any[z] |= f;
-        }
-      }
-    } else {
-      for (int y = 0; y < kChunkSize; ++y) {
-        const uint64_t* mid = pad + (y + 1) * kPad + 1;
-        uint32_t acc = 0;
-        for (int z = 0; z < kChunkSize; ++z) {
-          uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(mid[z] >> (1 + kDn));
-          s_.tmp[z] = f;
-          acc |= f;
-        }
-        if (acc) Transpose32(s_.tmp);  // now tmp[x] has bit z
-        for (int x = 0; x < kChunkSize; ++x) {
-          uint32_t f = acc ? s_.tmp[x] : 0;
-          face[x * kChunkSize + y] = f;
-          any[x] |= f;
         }
       }
     }
@@ -147,57 +231,26 @@ class Mesher {
       if (!any[s]) continue;
       uint32_t* rows = face + s * kChunkSize;
       Reserve();
-      // Keys of every face in the slice.
-      for (int v = 0; v < kChunkSize; ++v) {
-        uint32_t m = rows[v];
-        while (m) {
-          int u = std::countr_zero(m);
-          m &= m - 1;
-          int x, y, z;
-          uint32_t code;
-          if constexpr (kAxis == 0) {
-            x = s, y = v, z = u;
-            const int xf = x + 1 + kDn;
-            const uint64_t* r = pad + y * kPad + z;  // row (y - 1, z - 1)
-            code = uint32_t(r[0] >> xf & 1) | uint32_t(r[1] >> xf & 1) << 1 | uint32_t(r[2] >> xf & 1) << 2 |
-                   uint32_t(r[kPad] >> xf & 1) << 3 | uint32_t(r[kPad + 1] >> xf & 1) << 4 |
-                   uint32_t(r[kPad + 2] >> xf & 1) << 5 | uint32_t(r[2 * kPad] >> xf & 1) << 6 |
-                   uint32_t(r[2 * kPad + 1] >> xf & 1) << 7 | uint32_t(r[2 * kPad + 2] >> xf & 1) << 8;
-          } else if constexpr (kAxis == 1) {
-            x = u, y = s, z = v;
-            const uint64_t* r = pad + (y + 1 + kDn) * kPad + z;  // row (front y, z - 1)
-            code = uint32_t(r[0] >> x & 7) | uint32_t(r[1] >> x & 7) << 3 | uint32_t(r[2] >> x & 7) << 6;
-          } else {
-            x = u, y = v, z = s;
-            const uint64_t* r = pad + y * kPad + z + 1 + kDn;  // row (y - 1, front z)
-            code = uint32_t(r[0] >> x & 7) | uint32_t(r[kPad] >> x & 7) << 3 | uint32_t(r[2 * kPad] >> x & 7) << 6;
-          }
-          s_.keys[v * kChunkSize + u] = chunk_.EntryIndex(ChunkCellIndex(x, y, z)) | uint32_t(kOcclusion[code]) << 16;
-        }
-      }
-      // Greedy rectangles of equal keys.
+      SliceKeys<kAxis, kDn>(s, rows);
       const uint32_t* keys = s_.keys;
+      // Greedy rectangles of equal keys.
       for (int v = 0; v < kChunkSize; ++v) {
         uint32_t m = rows[v];
         while (m) {
-          int u0 = std::countr_zero(m);
-          uint32_t k = keys[v * kChunkSize + u0];
+          const int u0 = std::countr_zero(m);
+          const uint32_t* kr = keys + v * kChunkSize;
+          const uint32_t k = kr[u0];
           int u1 = u0 + 1;
-          while (u1 < kChunkSize && (m >> u1 & 1) && keys[v * kChunkSize + u1] == k) ++u1;
-          int w = u1 - u0;
-          uint32_t run = (w == 32 ? ~0u : ((1u << w) - 1)) << u0;
+          while (u1 < kChunkSize && (m >> u1 & 1) && kr[u1] == k) ++u1;
+          const int w = u1 - u0;
+          const uint32_t run = (w == 32 ? ~0u : ((1u << w) - 1)) << u0;
           m &= ~run;
           int v1 = v + 1;
           while (v1 < kChunkSize && (rows[v1] & run) == run) {
-            const uint32_t* kr = keys + v1 * kChunkSize;
-            bool same = true;
-            for (int u = u0; u < u1; ++u) {
-              if (kr[u] != k) {
-                same = false;
-                break;
-              }
-            }
-            if (!same) break;
+            const uint32_t* next = keys + v1 * kChunkSize;
+            int u = u0;
+            while (u < u1 && next[u] == k) ++u;
+            if (u < u1) break;
             rows[v1] &= ~run;
             ++v1;
           }
@@ -208,9 +261,60 @@ class Mesher {
   }
 
  private:
+  // Keys of every face in a slice. The 3 x 3 cells in front of a face are
+  // three consecutive bits of three padded rows, the same rows for a whole
+  // row of faces: along y (z - 1, z, z + 1 of the front layer), along z and
+  // x (y - 1, y, y + 1 of the front layer, from pad and padT).
+  template <int kAxis, int kDn>
+  void SliceKeys(int s, const uint32_t* rows) {
+    for (int v = 0; v < kChunkSize; ++v) {
+      uint32_t m = rows[v];
+      if (!m) continue;
+      const uint64_t* r;
+      int stride, cellBase, cellStep;
+      if constexpr (kAxis == 0) {
+        r = s_.padT + v * kPad + s + 1 + kDn;  // x = s, y = v, z = u
+        stride = kPad;
+        cellBase = ChunkCellIndex(s, v, 0);
+        cellStep = kChunkSize;
+      } else if constexpr (kAxis == 1) {
+        r = s_.pad + (s + 1 + kDn) * kPad + v;  // x = u, y = s, z = v
+        stride = 1;
+        cellBase = ChunkCellIndex(0, s, v);
+        cellStep = 1;
+      } else {
+        r = s_.pad + v * kPad + s + 1 + kDn;  // x = u, y = v, z = s
+        stride = kPad;
+        cellBase = ChunkCellIndex(0, v, s);
+        cellStep = 1;
+      }
+      const uint64_t r0 = r[0], r1 = r[stride], r2 = r[2 * stride];
+      const uint64_t o = r0 | r1 | r2;
+      const uint32_t open = ~(Shifted(o, 0) | Shifted(o, 1) | Shifted(o, 2));
+      uint32_t* kr = s_.keys + v * kChunkSize;
+      if constexpr (Bits < 0) {
+        if (!(m & ~open)) {
+          // All open, all one entry: one key for the row (the other slots are never read).
+          const uint32_t key = uniform_ | uint32_t(kOcclusion[0]) << 16;
+          for (int u = 0; u < kChunkSize; ++u) kr[u] = key;
+          continue;
+        }
+      }
+      while (m) {
+        const int u = std::countr_zero(m);
+        m &= m - 1;
+        // Zero for an open face; no branch, it would mispredict on curved surfaces.
+        const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
+        kr[u] = IndexAt<Bits>(index_, cellBase + u * cellStep, uniform_) | uint32_t(kOcclusion[code]) << 16;
+      }
+    }
+  }
+
   void Reserve() {
     // A slice holds at most 32 * 32 quads.
-    if (s_.count + 4 * kChunkRows > s_.verts.size()) s_.verts.resize(s_.verts.size() * 2 + 4 * kChunkRows);
+    std::vector<VoxelVertex>& v = s_.verts;
+    if (count_ + 4 * kChunkRows > v.size()) v.resize(std::max(v.size() * 2, count_ + 4 * kChunkRows));
+    dst_ = v.data();
   }
 
   template <int D>
@@ -219,59 +323,98 @@ class Mesher {
     constexpr bool kPos = (D % 2) == 0;
     // Winding follows u x v: it is the outward normal for -x, -y and +z.
     constexpr bool kReverse = (kAxis == 2) ? !kPos : kPos;
+    // Byte positions of u, v and the plane coordinate in the position word.
+    constexpr int kUShift = kAxis == 0 ? 16 : 0;
+    constexpr int kVShift = kAxis == 1 ? 16 : 8;
+    constexpr int kPShift = kAxis == 0 ? 0 : (kAxis == 1 ? 8 : 16);
     const PaletteEntry& e = chunk_.Entry(key & 0xFFFF);
     const uint32_t ao = key >> 16 & 0xFF;
-    const int a[4] = {int(ao & 3), int(ao >> 2 & 3), int(ao >> 4 & 3), int(ao >> 6 & 3)};
-    const int cu[4] = {u0, u1, u1, u0}, cv[4] = {v0, v0, v1, v1};
-    const int w = u1 - u0, h = v1 - v0;
-    const int tu[4] = {0, w, w, 0}, tv[4] = {0, 0, h, h};
-    int order[4] = {0, 1, 2, 3};
-    if (kReverse) order[1] = 3, order[3] = 1;
-    // Split along the darker diagonal.
-    const int start = (a[0] + a[2] > a[1] + a[3]) ? 1 : 0;
-    const uint8_t p = uint8_t(s + (kPos ? 1 : 0));
-    const uint8_t base = uint8_t(D | (e.rotation & 3) << 5);
-    VoxelVertex* out = s_.verts.data() + s_.count;
-    for (int i = 0; i < 4; ++i) {
-      const int k = order[(i + start) & 3];
-      VoxelVertex& vx = out[i];
-      const uint8_t uu = uint8_t(cu[k]), vv = uint8_t(cv[k]);
-      if constexpr (kAxis == 0) {
-        vx.x = p, vx.y = vv, vx.z = uu;
-      } else if constexpr (kAxis == 1) {
-        vx.x = uu, vx.y = p, vx.z = vv;
-      } else {
-        vx.x = uu, vx.y = vv, vx.z = p;
-      }
-      vx.packed = uint8_t(base | a[k] << 3);
-      vx.u = uint8_t(tu[k]);
-      vx.v = uint8_t(tv[k]);
-      vx.definition = e.definition;
-      vx.tint = e.tint;
+    const uint32_t base = uint32_t(s + (kPos ? 1 : 0)) << kPShift | uint32_t(D | (e.rotation & 3) << 5) << 24;
+    const uint32_t def = uint32_t(e.definition) << 16;
+    const uint32_t tint = e.tint.Packed();
+    const uint32_t w = uint32_t(u1 - u0), h = uint32_t(v1 - v0);
+    // Corners (-,-) (+,-) (+,+) (-,+): position word and texture word.
+    const uint32_t pos[4] = {
+        base | uint32_t(u0) << kUShift | uint32_t(v0) << kVShift | (ao & 3) << 27,
+        base | uint32_t(u1) << kUShift | uint32_t(v0) << kVShift | (ao >> 2 & 3) << 27,
+        base | uint32_t(u1) << kUShift | uint32_t(v1) << kVShift | (ao >> 4 & 3) << 27,
+        base | uint32_t(u0) << kUShift | uint32_t(v1) << kVShift | (ao >> 6 & 3) << 27,
+    };
+    const uint32_t tex[4] = {def, def | w, def | w | h << 8, def | h << 8};
+    // Split along the darker diagonal: start at corner 1 when 0-2 is brighter.
+    const bool shift = (ao & 3) + (ao >> 4 & 3) > (ao >> 2 & 3) + (ao >> 6 & 3);
+    char* out = reinterpret_cast<char*>(dst_ + count_);
+    // Straight from registers: a staging array here costs a stalled reload.
+    auto put = [&](int slot, int k) {
+      const uint64_t lo = pos[k] | uint64_t(tex[k]) << 32;
+      std::memcpy(out + slot * sizeof(VoxelVertex), &lo, 8);
+      std::memcpy(out + slot * sizeof(VoxelVertex) + 8, &tint, 4);
+    };
+    // Corner order 0 1 2 3, or 0 3 2 1 when u x v points inwards; rotated by one to shift the split.
+    constexpr int k1 = kReverse ? 3 : 1, k3 = kReverse ? 1 : 3;
+    if (!shift) {
+      put(0, 0), put(1, k1), put(2, 2), put(3, k3);
+    } else {
+      put(0, k1), put(1, 2), put(2, k3), put(3, 0);
     }
-    s_.count += 4;
+    count_ += 4;
   }
 
   const VoxelChunk& chunk_;
   Scratch& s_;
+  const uint8_t* index_;
+  const uint32_t uniform_;
+  VoxelVertex* dst_ = nullptr;
+  size_t count_ = 0;
 };
+
+template <int Bits>
+size_t Mesh(const VoxelChunk& chunk, Scratch& s, uint32_t uniform = 0) {
+  Mesher<Bits> m(chunk, s, uniform);
+  m.template Direction<0>();
+  m.template Direction<1>();
+  m.template Direction<2>();
+  m.template Direction<3>();
+  m.template Direction<4>();
+  m.template Direction<5>();
+  return m.Count();
+}
 
 }  // namespace
 
 void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], std::vector<VoxelVertex>* out) {
   out->clear();
-  if (chunk.NonEmptyCount() == chunk.NoContentCount()) return;  // nothing drawn
+  if (chunk.NonEmptyCount() == chunk.NoContentCount()) {  // nothing drawn
+    out->shrink_to_fit();
+    return;
+  }
+  // A chunk whose drawn cells all share one entry needs no index reads.
+  uint32_t uniform = UINT32_MAX;
+  int drawn = 0;
+  bool allOpaque = true;
+  for (uint32_t i = 0; i < chunk.PaletteSize(); ++i) {
+    const uint8_t f = chunk.Entry(i).flags;
+    if (chunk.EntryRefCount(i) == 0 || !(f & kVoxelContent)) continue;
+    ++drawn, uniform = i;
+    allOpaque = allOpaque && (f & kVoxelOpaque);
+  }
   Scratch& s = GetScratch();
-  s.count = 0;
   BuildPad(chunk, neighbours, s.pad);
-  Mesher m(chunk, s);
-  m.Direction<0>();
-  m.Direction<1>();
-  m.Direction<2>();
-  m.Direction<3>();
-  m.Direction<4>();
-  m.Direction<5>();
-  out->assign(s.verts.data(), s.verts.data() + s.count);
+  BuildTransposed(chunk, allOpaque, s.pad, s.padT, s.drawT);
+  size_t count = 0;
+  if (drawn == 1) {
+    count = Mesh<-1>(chunk, s, uniform);
+  } else {
+    switch (chunk.IndexBits()) {
+      case 0: count = Mesh<0>(chunk, s); break;
+      case 4: count = Mesh<4>(chunk, s); break;
+      case 8: count = Mesh<8>(chunk, s); break;
+      default: count = Mesh<16>(chunk, s); break;
+    }
+  }
+  // Exactly as many as there are: chunk meshes stay in memory.
+  if (out->capacity() > 2 * count + 64) out->shrink_to_fit();
+  out->assign(s.verts.data(), s.verts.data() + count);
 }
 
 void BuildQuadIndices(size_t quadCount, std::vector<uint32_t>* out) {

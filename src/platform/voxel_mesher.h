@@ -19,7 +19,7 @@
 //   4       uint8 x2   u, v: texture coordinate in cells (0..32); the texture
 //                      repeats once per cell, so a merged quad spans 0..w, 0..h
 //   6       uint16     definition: voxel definition id (colour, texture pattern)
-//   8       uint8 x4   tint r, g, b, a
+//   8       uint8 x4   tint r, g, b, a (normalised)
 //
 // Normal index: 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z. Texture axes: faces along x
 // use u = z, v = y; along y u = x, v = z; along z u = x, v = y.
@@ -31,7 +31,7 @@
 // chosen per quad so occlusion interpolates without the usual anisotropy.
 //
 //   const VoxelChunk* around[27];  // around[NeighbourSlot(dx, dy, dz)], nullptr = air
-//   std::vector<VoxelVertex> verts;
+//   std::vector<vb::VoxelVertex> verts;
 //   MeshChunk(chunk, around, &verts);
 //
 // VoxelWorld::RemeshDirty does this for dirty chunks; the renderer reads the
@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -48,18 +49,21 @@ namespace vb {
 
 class VoxelChunk;
 
+// Trivial on purpose: meshes are copied as bytes.
 struct VoxelVertex {
-  uint8_t x = 0, y = 0, z = 0;
-  uint8_t packed = 0;
-  uint8_t u = 0, v = 0;
-  uint16_t definition = 0;
-  Color32 tint;
+  uint8_t x, y, z;
+  uint8_t packed;
+  uint8_t u, v;
+  uint16_t definition;
+  uint8_t tint[4];  // r, g, b, a
 
   int Normal() const { return packed & 7; }
   int Occlusion() const { return packed >> 3 & 3; }
   int TextureRotation() const { return packed >> 5 & 3; }
+  Color32 Tint() const { return {tint[0], tint[1], tint[2], tint[3]}; }
 };
 static_assert(sizeof(VoxelVertex) == 12, "the renderer uploads vertices as-is");
+static_assert(std::is_trivial_v<VoxelVertex>);
 
 inline constexpr Vector3Int kFaceNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
                                                 {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};

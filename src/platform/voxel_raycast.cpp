@@ -59,15 +59,14 @@ RaycastHit VoxelWorld::Raycast(Vector3d origin, Vector3 direction, float maxDist
   int step[3];
   double tMax[3], tDelta[3];
   for (int a = 0; a < 3; ++a) {
-    d[a] /= len;
     if (d[a] > 0) {
       step[a] = 1;
-      tDelta[a] = 1 / d[a];
-      tMax[a] = (c[a] + 1 - o[a]) / d[a];
+      tDelta[a] = len / d[a];
+      tMax[a] = (c[a] + 1 - o[a]) * tDelta[a];
     } else if (d[a] < 0) {
       step[a] = -1;
-      tDelta[a] = -1 / d[a];
-      tMax[a] = (c[a] - o[a]) / d[a];
+      tDelta[a] = -len / d[a];
+      tMax[a] = (o[a] - c[a]) * tDelta[a];
     } else {
       step[a] = 0;
       tDelta[a] = kInf;

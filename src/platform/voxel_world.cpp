@@ -7,21 +7,6 @@
 namespace vb {
 namespace {
 
-// floor() for values already known to be well inside int range; keeps the
-// write path free of libm calls.
-inline int FastFloor(double v) {
-  int t = static_cast<int>(v);
-  return t - (v < t);
-}
-
-inline bool CellFrom(Vector3d p, Vector3Int* cell) {
-  constexpr double kLimit = VoxelWorld::kMaxCoordinate;
-  // Written so NaN fails too.
-  if (!(std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit)) return false;
-  *cell = {FastFloor(p.x), FastFloor(p.y), FastFloor(p.z)};
-  return true;
-}
-
 inline int LocalCell(Vector3Int c) { return ChunkCellIndex(c.x & kChunkMask, c.y & kChunkMask, c.z & kChunkMask); }
 
 }  // namespace
@@ -107,19 +92,31 @@ VoxelWorld::Voxel VoxelWorld::MakeVoxel(const VoxelDefinition* def, Color32 tint
 
 // --- Writes ------------------------------------------------------------------
 
-bool VoxelWorld::PlaceVoxel(Vector3d pos, const VoxelDefinition* def, bool playSound, Color tint, int amount,
-                            int texRotation, bool redrawNow) {
+void VoxelWorld::UseDefinition(const VoxelDefinition* def) {
+  const VoxelDefinition* ours = Adopt(def);
+  const Voxel v = MakeVoxel(ours, {}, 0);
+  lastDefId_ = ours->id;
+  lastDefFlags_ = v.flags;
+  // Only our own pointers are remembered: a foreign one may be freed and its
+  // address reused for another definition.
+  lastDefValid_ = def == nullptr || def == ours;
+  lastDef_ = def;
+}
+
+bool VoxelWorld::PlaceVoxelSlow(Vector3d pos, const VoxelDefinition* def, bool playSound, Color tint, int amount,
+                                int texRotation, bool redrawNow) {
   Vector3Int cell;
   if (!CellFrom(pos, &cell)) return false;
   Voxel voxel;
   const VoxelDefinition* placed = nullptr;
   if (amount > 0) {
-    placed = Adopt(def);
+    UseDefinition(def);
+    placed = FindDefinition(lastDefId_);
     if (!(tint == lastTint_)) {
       lastTint_ = tint;
       lastTint32_ = Color32::FromColor(tint);
     }
-    voxel = MakeVoxel(placed, lastTint32_, texRotation);
+    voxel = {PaletteKey(lastDefId_, lastTint32_, static_cast<uint8_t>(texRotation & 3)), lastDefFlags_};
   }
   WriteCell(cell, voxel, redrawNow);
   if (playSound) {
@@ -136,38 +133,13 @@ bool VoxelWorld::ClearVoxel(Vector3d pos, bool redrawNow) {
   return WriteCell(cell, {}, redrawNow);
 }
 
-bool VoxelWorld::SetVoxel(Vector3Int cell, const VoxelDefinition* def, Color32 tint, int texRotation,
-                          bool redrawNow) {
-  if (!InRange(cell)) return false;
-  return WriteCell(cell, MakeVoxel(Adopt(def), tint, texRotation), redrawNow);
-}
-
 bool VoxelWorld::ClearCell(Vector3Int cell, bool redrawNow) {
   if (!InRange(cell)) return false;
   return WriteCell(cell, {}, redrawNow);
 }
 
-bool VoxelWorld::WriteCell(Vector3Int cell, Voxel voxel, bool redrawNow) {
-  const Vector3Int cc = ChunkCoordOf(cell);
-  VoxelChunk* chunk;
-  if (cacheValid_ && cacheChunk_ && cc == cacheCoord_) {
-    chunk = cacheChunk_;
-  } else if (voxel.key == 0) {
-    chunk = LookupChunk(cc);
-    if (!chunk) return true;  // clearing where nothing was
-  } else {
-    chunk = GetOrCreateChunk(cc);
-  }
-  const int lx = cell.x & kChunkMask, ly = cell.y & kChunkMask, lz = cell.z & kChunkMask;
-  VoxelChunk::WriteResult r = chunk->Write(ChunkCellIndex(lx, ly, lz), voxel.key, voxel.flags);
-  if (!r.changed) {
-    // The same voxel again: only a pending redraw may become urgent.
-    if (redrawNow && chunk->dirty_) chunk->urgent_ = true;
-    return true;
-  }
-  MarkDirty(chunk, redrawNow);
-  if (r.opaqueChanged) MarkNeighbours(chunk, lx, ly, lz, redrawNow);
-  return true;
+VoxelChunk* VoxelWorld::ChunkForWrite(Vector3Int cc, bool creating) {
+  return creating ? GetOrCreateChunk(cc) : LookupChunk(cc);
 }
 
 void VoxelWorld::MarkDirty(VoxelChunk* chunk, bool urgent) {

@@ -37,6 +37,7 @@
 // Not thread safe: the game touches the world from the main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -173,7 +174,9 @@ class VoxelWorld {
   // Writes the world atomically: a crash keeps the previous save.
   bool SaveToFile(const std::string& path, std::string* error) const;
   // true when the save was loaded. A missing file gives false with an empty
-  // error and a fresh world; see Load for the distinct results.
+  // error and a fresh world; see Load for the distinct results. Definitions
+  // are matched by name; the world's own win over the file's. error may be
+  // nullptr; failures are also logged as errors.
   bool LoadFromFile(const std::string& path, std::string* error);
   WorldLoadResult Load(const std::string& path, std::string* error);
   // Removes the save at path; true when a file was removed.
@@ -187,7 +190,12 @@ class VoxelWorld {
 
   const VoxelDefinition* Adopt(const VoxelDefinition* def);
   Voxel MakeVoxel(const VoxelDefinition* def, Color32 tint, int rotation) const;
-  bool WriteCell(Vector3Int cell, Voxel voxel, bool redrawNow);
+  // The id and flags of def (nullptr = default voxel), remembered for the next write.
+  void UseDefinition(const VoxelDefinition* def);
+  bool PlaceVoxelSlow(Vector3d pos, const VoxelDefinition* def, bool playSound, Color tint, int amount,
+                      int texRotation, bool redrawNow);
+  VB_ALWAYS_INLINE bool WriteCell(Vector3Int cell, Voxel voxel, bool redrawNow);
+  VoxelChunk* ChunkForWrite(Vector3Int chunkCoord, bool creating);
   VoxelChunk* LookupChunk(Vector3Int chunkCoord) const;
   VoxelChunk* GetOrCreateChunk(Vector3Int chunkCoord);
   void MarkDirty(VoxelChunk* chunk, bool urgent);
@@ -197,6 +205,18 @@ class VoxelWorld {
   float Opacity(const PaletteEntry& e) const;
   bool Stops(const VoxelChunk& chunk, int local, float minOpacity, bool* hasContent) const;
 
+  // The cell holding p; false when p is out of range or NaN.
+  static bool CellFrom(Vector3d p, Vector3Int* cell) {
+    constexpr double kLimit = kMaxCoordinate;
+    if (!(std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit)) return false;
+    // floor() without a library call; exact in this range.
+    auto floorInt = [](double v) {
+      int t = static_cast<int>(v);
+      return t - (v < t);
+    };
+    *cell = {floorInt(p.x), floorInt(p.y), floorInt(p.z)};
+    return true;
+  }
   static bool InRange(Vector3Int c) {
     return c.x > -kMaxCoordinate && c.x < kMaxCoordinate && c.y > -kMaxCoordinate && c.y < kMaxCoordinate &&
            c.z > -kMaxCoordinate && c.z < kMaxCoordinate;
@@ -207,10 +227,15 @@ class VoxelWorld {
   const VoxelDefinition* defaultVoxel_ = nullptr;
 
   std::unordered_map<Vector3Int, std::unique_ptr<VoxelChunk>, Vector3IntHash> chunks_;
-  // The last chunk looked up; chunk == nullptr caches a missing chunk.
+  // The last chunk looked up; chunk == nullptr with cacheValid_ caches a missing chunk.
   mutable Vector3Int cacheCoord_;
   mutable VoxelChunk* cacheChunk_ = nullptr;
   mutable bool cacheValid_ = false;
+  // The last definition written, as passed in (only our own pointers or nullptr).
+  const VoxelDefinition* lastDef_ = nullptr;
+  uint16_t lastDefId_ = 0;
+  uint8_t lastDefFlags_ = 0;
+  bool lastDefValid_ = false;
   std::vector<VoxelChunk*> dirty_;
   uint64_t chunkSetVersion_ = 0;
 
@@ -222,5 +247,43 @@ class VoxelWorld {
   int soundCount_ = 0;
   PlaceSoundRequest lastSound_;
 };
+
+// --- Write fast paths: a write into a chunk that exists, with a palette entry
+// it already has, stays in these few lines. -------------------------------
+
+VB_ALWAYS_INLINE bool VoxelWorld::PlaceVoxel(Vector3d pos, const VoxelDefinition* def, bool playSound, Color tint,
+                                             int amount, int texRotation, bool redrawNow) {
+  Vector3Int cell;
+  if (!CellFrom(pos, &cell)) return false;
+  if (amount <= 0 || playSound || !lastDefValid_ || def != lastDef_ || !(tint == lastTint_)) {
+    return PlaceVoxelSlow(pos, def, playSound, tint, amount, texRotation, redrawNow);
+  }
+  return WriteCell(cell, {PaletteKey(lastDefId_, lastTint32_, uint8_t(texRotation & 3)), lastDefFlags_}, redrawNow);
+}
+
+VB_ALWAYS_INLINE bool VoxelWorld::SetVoxel(Vector3Int cell, const VoxelDefinition* def, Color32 tint,
+                                           int texRotation, bool redrawNow) {
+  if (!InRange(cell)) return false;
+  if (!lastDefValid_ || def != lastDef_) UseDefinition(def);
+  return WriteCell(cell, {PaletteKey(lastDefId_, tint, uint8_t(texRotation & 3)), lastDefFlags_}, redrawNow);
+}
+
+VB_ALWAYS_INLINE bool VoxelWorld::WriteCell(Vector3Int cell, Voxel voxel, bool redrawNow) {
+  const Vector3Int cc = ChunkCoordOf(cell);
+  VoxelChunk* chunk = (cacheChunk_ && cc == cacheCoord_) ? cacheChunk_ : ChunkForWrite(cc, voxel.key != 0);
+  if (!chunk) return true;  // clearing where nothing was
+  const int lx = cell.x & kChunkMask, ly = cell.y & kChunkMask, lz = cell.z & kChunkMask;
+  const VoxelChunk::WriteResult r = chunk->Write(ChunkCellIndex(lx, ly, lz), voxel.key, voxel.flags);
+  if (!r.changed) {
+    // The same voxel again: only a pending redraw may become urgent.
+    if (redrawNow && chunk->dirty_) chunk->urgent_ = true;
+    return true;
+  }
+  if (!chunk->dirty_ || (redrawNow && !chunk->urgent_)) MarkDirty(chunk, redrawNow);
+  if (r.opaqueChanged && (((lx + 1) & kChunkMask) <= 1 || ((ly + 1) & kChunkMask) <= 1 || ((lz + 1) & kChunkMask) <= 1)) {
+    MarkNeighbours(chunk, lx, ly, lz, redrawNow);
+  }
+  return true;
+}
 
 }  // namespace vb

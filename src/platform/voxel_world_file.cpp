@@ -115,7 +115,7 @@ class Reader {
   // A varint that must not exceed max.
   uint64_t Count(uint64_t max, const char* what) {
     uint64_t v = Var();
-    if (ok() && v > max) Fail(std::string("absurd ") + what + " " + std::to_string(v));
+    if (ok() && v > max) Fail(std::string(what) + " out of range (" + std::to_string(v) + ")");
     return ok() ? v : 0;
   }
   int64_t SVar() {

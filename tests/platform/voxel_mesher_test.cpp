@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <optional>
 #include <random>
-#include <tuple>
 
 #include "platform/voxel_world.h"
 
@@ -29,8 +28,6 @@ struct Quad {
   int rotation = 0;
 };
 
-using FaceKey = std::tuple<int, int, int, int>;  // cell x, y, z, normal
-
 std::vector<Quad> Decode(const VoxelChunk& chunk) {
   const std::vector<VoxelVertex>& v = chunk.Mesh().vertices;
   EXPECT_EQ(v.size() % 4, 0u);
@@ -46,7 +43,7 @@ std::vector<Quad> Decode(const VoxelChunk& chunk) {
       const VoxelVertex& x = v[q + i];
       EXPECT_EQ(x.Normal(), quad.normal);
       EXPECT_EQ(x.definition, v[q].definition);
-      EXPECT_EQ(x.tint, v[q].tint);
+      EXPECT_EQ(x.Tint(), v[q].Tint());
       EXPECT_EQ(x.TextureRotation(), v[q].TextureRotation());
       EXPECT_LE(std::max({x.x, x.y, x.z}), 32);
       p[i] = {x.x, x.y, x.z};
@@ -81,7 +78,7 @@ std::vector<Quad> Decode(const VoxelChunk& chunk) {
     quad.u0 = umin + Get(o, kU[axis]);
     quad.v0 = vmin + Get(o, kV[axis]);
     quad.definition = v[q].definition;
-    quad.tint = v[q].tint;
+    quad.tint = v[q].Tint();
     quad.rotation = v[q].TextureRotation();
     quads.push_back(quad);
   }
@@ -121,10 +118,20 @@ class VoxelMesherTest : public ::testing::Test {
     return d && d->hasContent && d->opaque;
   }
 
-  // Every visible face by brute force, with the occlusion of its corners.
-  std::map<FaceKey, std::array<int, 4>> ExpectedFaces(const VoxelChunk& chunk) {
-    std::map<FaceKey, std::array<int, 4>> faces;
+  // Every visible face by brute force, with the occlusion of its corners:
+  // [local cell * 6 + normal], empty when the face is hidden.
+  using Expected = std::vector<std::optional<std::array<int, 4>>>;
+  Expected ExpectedFaces(const VoxelChunk& chunk) {
+    Expected faces(size_t(kChunkVolume) * 6);
     const Vector3Int o = chunk.Origin();
+    // Opacity of the chunk and two cells around it, read once.
+    std::vector<char> hides(36 * 36 * 36);
+    for (int y = -2; y < 34; ++y)
+      for (int z = -2; z < 34; ++z)
+        for (int x = -2; x < 34; ++x) hides[(x + 2) + 36 * ((y + 2) + 36 * (z + 2))] = Hides({o.x + x, o.y + y, o.z + z});
+    auto hidesAt = [&](Vector3Int c) {
+      return int(hides[(c.x - o.x + 2) + 36 * ((c.y - o.y + 2) + 36 * (c.z - o.z + 2))]);
+    };
     for (int y = 0; y < 32; ++y)
       for (int z = 0; z < 32; ++z)
         for (int x = 0; x < 32; ++x) {
@@ -133,7 +140,7 @@ class VoxelMesherTest : public ::testing::Test {
           if (!d || !d->hasContent) continue;
           for (int n = 0; n < 6; ++n) {
             const Vector3Int front = c + kFaceNormals[n];
-            if (Hides(front)) continue;
+            if (hidesAt(front)) continue;
             const int axis = n / 2;
             std::array<int, 4> ao{};  // [su * 2 + sv], s = 0 for the low side
             for (int su = 0; su < 2; ++su)
@@ -143,10 +150,10 @@ class VoxelMesherTest : public ::testing::Test {
                 Set(&b, kV[axis], Get(b, kV[axis]) + (sv ? 1 : -1));
                 Set(&k, kU[axis], Get(k, kU[axis]) + (su ? 1 : -1));
                 Set(&k, kV[axis], Get(k, kV[axis]) + (sv ? 1 : -1));
-                const int s1 = Hides(a), s2 = Hides(b), cc = Hides(k);
+                const int s1 = hidesAt(a), s2 = hidesAt(b), cc = hidesAt(k);
                 ao[su * 2 + sv] = (s1 && s2) ? 0 : 3 - (s1 + s2 + cc);
               }
-            faces[{c.x, c.y, c.z, n}] = ao;
+            faces[size_t(ChunkCellIndex(x, y, z)) * 6 + n] = ao;
           }
         }
     return faces;
@@ -155,8 +162,9 @@ class VoxelMesherTest : public ::testing::Test {
   // The mesh covers exactly the visible faces, each once, with the right
   // voxel, and occlusion that is exact at every face corner.
   void CheckAgainstBruteForce(const VoxelChunk& chunk) {
-    auto expected = ExpectedFaces(chunk);
-    std::map<FaceKey, int> covered;
+    const Expected expected = ExpectedFaces(chunk);
+    std::vector<char> covered(expected.size());
+    const Vector3Int o = chunk.Origin();
     for (const Quad& q : Decode(chunk)) {
       const int axis = q.normal / 2;
       const bool pos = q.normal % 2 == 0;
@@ -166,10 +174,12 @@ class VoxelMesherTest : public ::testing::Test {
           Set(&c, axis, q.plane - (pos ? 1 : 0));
           Set(&c, kU[axis], q.u0 + i);
           Set(&c, kV[axis], q.v0 + j);
-          const FaceKey key{c.x, c.y, c.z, q.normal};
-          ASSERT_EQ(++covered[key], 1) << "face twice at " << c.ToString();
-          auto it = expected.find(key);
-          ASSERT_NE(it, expected.end()) << "hidden face drawn at " << c.ToString() << " n" << q.normal;
+          const Vector3Int l = c - o;
+          ASSERT_TRUE(l.x >= 0 && l.x < 32 && l.y >= 0 && l.y < 32 && l.z >= 0 && l.z < 32) << c.ToString();
+          const size_t key = size_t(ChunkCellIndex(l.x, l.y, l.z)) * 6 + q.normal;
+          ASSERT_FALSE(covered[key]) << "face twice at " << c.ToString();
+          covered[key] = 1;
+          ASSERT_TRUE(expected[key]) << "hidden face drawn at " << c.ToString() << " n" << q.normal;
           const VoxelData v = world.GetCell(c);
           ASSERT_EQ(q.definition, v.def->id);
           ASSERT_EQ(q.tint, v.tint);
@@ -179,11 +189,14 @@ class VoxelMesherTest : public ::testing::Test {
               const double fu = double(i + su) / q.w, fv = double(j + sv) / q.h;
               const double ao = q.ao[0][0] * (1 - fu) * (1 - fv) + q.ao[1][0] * fu * (1 - fv) +
                                 q.ao[0][1] * (1 - fu) * fv + q.ao[1][1] * fu * fv;
-              ASSERT_NEAR(ao, it->second[su * 2 + sv], 1e-9) << "occlusion at " << c.ToString() << " n" << q.normal;
+              ASSERT_NEAR(ao, (*expected[key])[su * 2 + sv], 1e-9)
+                  << "occlusion at " << c.ToString() << " n" << q.normal;
             }
         }
     }
-    EXPECT_EQ(covered.size(), expected.size()) << "visible faces missing";
+    for (size_t k = 0; k < expected.size(); ++k) {
+      ASSERT_TRUE(!expected[k] || covered[k]) << "visible face missing: cell " << k / 6 << " n" << k % 6;
+    }
   }
 };
 
@@ -317,12 +330,17 @@ TEST_F(VoxelMesherTest, GreedyMergesLargeSurfaces) {
 TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
   const VoxelDefinition* glass = Glass();
   const VoxelDefinition* marker = Marker();
+  // Kinds: 0 a mix with glass and markers, 1 one material, 2 opaque materials only
+  // (the mesher takes shortcuts for these two), 3 and 4 many tints (8 and 16 bit
+  // palette indices).
   struct Case {
     double density;
     uint32_t seed;
+    int kinds;
   };
-  for (Case c : {Case{0.1, 1}, Case{0.5, 2}, Case{0.85, 3}, Case{0.97, 4}}) {
-    SCOPED_TRACE(c.density);
+  for (Case c : {Case{0.1, 1, 0}, Case{0.5, 2, 0}, Case{0.85, 3, 0}, Case{0.97, 4, 0}, Case{0.5, 5, 1},
+                 Case{0.8, 6, 1}, Case{0.6, 7, 2}, Case{0.7, 8, 3}, Case{0.7, 9, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.density << " kinds " << c.kinds);
     VoxelWorld& w = world;
     w.Clear();
     std::mt19937 rng(c.seed);
@@ -332,12 +350,19 @@ TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
       for (int z = -1; z <= 32; ++z)
         for (int x = -1; x <= 32; ++x) {
           if (unit(rng) >= c.density) continue;
-          const int k = int(rng() % 16);
+          int k = int(rng() % 16);
+          if (c.kinds == 1) k = 0;
+          if (c.kinds == 2) k %= 12;
           const VoxelDefinition* d = k < 9 ? stock.stone : (k < 12 ? stock.grass : (k < 14 ? glass : marker));
-          // Few tints and rotations so that merging has work to do.
-          w.SetVoxel({x, y, z}, d, Color32(k == 10 ? 200 : 255, 255, 255, 255), k == 11 ? 1 : 0);
+          // Few tints and rotations so that merging has work to do, or many.
+          Color32 tint(k == 10 ? 200 : 255, 255, 255, 255);
+          if (c.kinds >= 3) tint.g = uint8_t(rng() % (c.kinds == 3 ? 40 : 250));
+          w.SetVoxel({x, y, z}, d, tint, k == 11 ? 1 : 0);
         }
     w.RemeshDirty();
+    if (c.kinds >= 3) {
+      EXPECT_EQ(w.FindChunk({0, 0, 0})->IndexBits(), c.kinds == 3 ? 8 : 16);
+    }
     for (Vector3Int chunk : {Vector3Int{0, 0, 0}, Vector3Int{1, 0, 0}, Vector3Int{0, -1, 0}, Vector3Int{0, 0, 1}}) {
       SCOPED_TRACE(chunk.ToString());
       ASSERT_NE(w.FindChunk(chunk), nullptr);

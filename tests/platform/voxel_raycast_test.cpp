@@ -82,6 +82,32 @@ TEST_F(VoxelRaycastTest, AxisAlignedRays) {
   }
 }
 
+TEST_F(VoxelRaycastTest, DiagonalRays) {
+  // Slope 1/2: from (0.5, 0.5) the ray reaches x = 6 at y = 3.25, inside cell
+  // (6, 3), entered through its -x face; the others are that case mirrored.
+  struct Case {
+    Vector3 dir;
+    Vector3Int voxel, normal;
+  };
+  const double along = 5.5 * std::sqrt(1.25);
+  const Case cases[] = {
+      {{2, 1, 0}, {6, 3, 0}, {-1, 0, 0}},
+      {{-2, -1, 0}, {-6, -3, 0}, {1, 0, 0}},
+      {{0, -1, 2}, {0, -3, 6}, {0, 0, -1}},
+      {{1, 2, 0}, {3, 6, 0}, {0, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.voxel.ToString());
+    world.Clear();
+    world.SetVoxel(c.voxel, nullptr);
+    RaycastHit h = world.Raycast({0.5, 0.5, 0.5}, c.dir, 100);
+    ASSERT_TRUE(h.hit);
+    EXPECT_EQ(h.cell, c.voxel);
+    EXPECT_EQ(h.normal, c.normal);
+    EXPECT_NEAR(h.distance, along, 1e-9);
+  }
+}
+
 TEST_F(VoxelRaycastTest, DistanceLimitsAndMisses) {
   world.SetVoxel({5, 0, 0}, nullptr);
   EXPECT_FALSE(world.Raycast({0.5, 0.5, 0.5}, {1, 0, 0}, 4.4f).hit);

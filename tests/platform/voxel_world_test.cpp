@@ -193,6 +193,24 @@ TEST_F(VoxelWorldTest, PaletteGrowsThroughIndexWidths) {
     ASSERT_EQ(v.rotation, i % 4) << i;
   }
   EXPECT_FALSE(world.HasVoxel(cell(placed)));
+
+  // Most tints gone: Compact narrows the indices again and keeps every cell.
+  for (int i = 3; i < placed; ++i) world.SetVoxel(cell(i), stock.dirt);
+  world.Compact();
+  const VoxelChunk* c = ChunkAt({0, 0, 0});
+  EXPECT_EQ(c->IndexBits(), 4);
+  EXPECT_EQ(c->PaletteSize(), c->LiveEntries());
+  for (int i = 0; i < placed + 10; ++i) {
+    VoxelData v = world.GetCell(cell(i));
+    if (i >= placed) {
+      ASSERT_TRUE(v.IsEmpty()) << i;
+    } else if (i >= 3) {
+      ASSERT_EQ(v.def, stock.dirt) << i;
+      ASSERT_EQ(v.tint, Color32(255, 255, 255, 255)) << i;
+    } else {
+      ASSERT_EQ(v.tint, tint(i)) << i;
+    }
+  }
 }
 
 TEST_F(VoxelWorldTest, ChurnKeepsThePaletteSmall) {
