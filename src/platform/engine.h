@@ -216,7 +216,7 @@ class Engine {
   InputState input_;
 };
 
-// Unity-style facades over the current engine.
+// Static facades over the current engine, as game code reads them.
 class Time {
  public:
   static float deltaTime() { return Engine::Current()->deltaTime(); }

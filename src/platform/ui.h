@@ -14,7 +14,7 @@
 
 namespace vb {
 
-class UnityEvent {
+class ClickEvent {
  public:
   void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
   void RemoveAllListeners() { listeners_.clear(); }
@@ -30,7 +30,7 @@ class UnityEvent {
 
 class Button : public MonoBehaviour {
  public:
-  UnityEvent onClick;
+  ClickEvent onClick;
   bool interactable = true;
   // Gives false when the button is inactive or not interactable.
   bool Click();
