@@ -180,15 +180,7 @@ void VP1_ModelDefinitionBitByBitBuilder::EnsurePlaceProxy() {
   if (auto* col = cube->GetComponent<BoxCollider>()) Object::Destroy(col);
   if (Shader* edge = Shader::Find("Voxel/Edge Highlight")) {
     placeProxyMat = Material::Create(edge);
-    if (placeProxyMat->HasProperty("_Color"))
-      placeProxyMat->SetColor("_Color", placeAnimColor);
-    else if (placeProxyMat->HasProperty("Color"))
-      placeProxyMat->SetColor("Color", placeAnimColor);
-    if (placeProxyMat->HasProperty("_Width"))
-      placeProxyMat->SetFloat("_Width", placeAnimEdgeWidth);
-    else if (placeProxyMat->HasProperty("Width"))
-      placeProxyMat->SetFloat("Width", placeAnimEdgeWidth);
-    placeProxyMat->renderQueue = placeAnimRenderQueue;
+    ApplyGhostShaderParams(placeProxyMat.get(), placeAnimColor, placeAnimEdgeWidth, placeAnimRenderQueue);
   } else {
     placeProxyMat = Material::Create(Shader::Find("Unlit/Color"));
     placeProxyMat->set_color({placeAnimColor.r, placeAnimColor.g, placeAnimColor.b, 0.35f});
