@@ -1,9 +1,5 @@
 // voxel-builder: the game binary. See README.md for the options.
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
 #include "app/options.h"
 #include "app/run.h"

@@ -1,7 +1,8 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 namespace vb {
 namespace {

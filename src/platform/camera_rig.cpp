@@ -1,14 +1,29 @@
 #include "platform/camera_rig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vb {
 namespace {
 int64_t g_activations = 0;
+std::vector<VirtualCamera*>& LiveList() {
+  static std::vector<VirtualCamera*> live;
+  return live;
+}
 constexpr float kDeg = 3.14159265f / 180.0f;
 }  // namespace
 
-void VirtualCamera::OnEnable() { activatedOrder_ = ++g_activations; }
+void VirtualCamera::OnEnable() {
+  activatedOrder_ = ++g_activations;
+  LiveList().push_back(this);
+}
+
+void VirtualCamera::OnDisable() {
+  auto& l = LiveList();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+const std::vector<VirtualCamera*>& VirtualCamera::Live() { return LiveList(); }
 
 void VirtualCamera::ComputePose(Vector3& position, Quaternion& rotation) const {
   position = transform()->position();
@@ -56,8 +71,7 @@ void CameraBrain::OnDestroy() {
 
 VirtualCamera* CameraBrain::ActiveVirtualCamera() const {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : FindObjectsOfType<VirtualCamera>()) {
-    if (!v->enabled()) continue;
+  for (VirtualCamera* v : VirtualCamera::Live()) {
     if (!best || v->priority > best->priority ||
         (v->priority == best->priority && v->activatedOrder() > best->activatedOrder()))
       best = v;

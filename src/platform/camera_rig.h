@@ -28,6 +28,9 @@ class VirtualCamera : public MonoBehaviour {
   Ref<Transform> LookAt;
   float fieldOfView = 60;
   void OnEnable() override;
+  void OnDisable() override;
+  // The enabled ones on active objects, in the order they went live.
+  static const std::vector<VirtualCamera*>& Live();
   // Where it would put the camera now.
   void ComputePose(Vector3& position, Quaternion& rotation) const;
   int64_t activatedOrder() const { return activatedOrder_; }

@@ -109,6 +109,7 @@ GameObject* Engine::NewGameObject(const std::string& name) {
 }
 
 void Engine::OnComponentAttached(GameObject* go, Component* c) {
+  if (dynamic_cast<Collider*>(c)) colliders_.push_back(c->weak_from_this());
   auto* b = dynamic_cast<MonoBehaviour*>(c);
   if (!b) return;
   ++go->behaviourCount_;
@@ -135,7 +136,7 @@ void Engine::AwakeAndEnable(GameObject* go) {
 
 void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
   bool now = go->activeInHierarchy();
-  if (now == wasActive || go->destroyed()) return;
+  if (now == wasActive || go->destroyed() || buildingScene_ >= 0) return;
   // Only the part of the subtree whose own switches are on changes state.
   std::vector<GameObject*> affected;
   std::function<void(GameObject*)> walk = [&](GameObject* g) {
@@ -144,7 +145,6 @@ void Engine::OnActiveChanged(GameObject* go, bool wasActive) {
       if (ch->gameObject()->activeSelf()) walk(ch->gameObject());
   };
   walk(go);
-  if (buildingScene_ >= 0) return;
   for (GameObject* g : affected) {
     if (now) {
       AwakeAndEnable(g);
@@ -288,10 +288,15 @@ void Engine::DontDestroyOnLoad(Object* obj) {
 
 void Engine::RunTriggers() {
   std::vector<Collider*> cols;
-  for (auto& o : objects_) {
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    for (Collider* c : o->GetComponents<Collider>())
-      if (c->enabled) cols.push_back(c);
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
+                                  [](const std::weak_ptr<Object>& w) {
+                                    auto o = w.lock();
+                                    return !o || o->destroyed();
+                                  }),
+                   colliders_.end());
+  for (auto& w : colliders_) {
+    auto* c = static_cast<Collider*>(static_cast<Component*>(w.lock().get()));
+    if (c->enabled && c->gameObject()->activeInHierarchy()) cols.push_back(c);
   }
   std::vector<std::pair<Collider*, Collider*>> now;
   for (size_t i = 0; i < cols.size(); ++i) {

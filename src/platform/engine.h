@@ -205,6 +205,8 @@ class Engine {
   };
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<std::pair<std::weak_ptr<Object>, std::weak_ptr<Object>>> triggerPairs_;
+  // Every collider attached and not yet destroyed, so triggers need not scan all objects.
+  std::vector<std::weak_ptr<Object>> colliders_;
 
   std::vector<SceneEntry> scenes_;
   int activeScene_ = -1;

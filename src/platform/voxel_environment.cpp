@@ -5,7 +5,6 @@
 namespace vb {
 
 void VoxelEnvironment::Awake() {
-  stock = world.AddStockDefinitions();
   system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] { remeshedLastFrame = world.RemeshDirty(remeshBudget); });
 }
 

@@ -19,7 +19,7 @@ namespace vb {
 class VoxelEnvironment : public MonoBehaviour {
  public:
   VoxelWorld world;
-  StockVoxels stock;
+  StockVoxels stock = world.AddStockDefinitions();
   // Empty: nothing is loaded or saved.
   std::string savePath;
   // How many chunks without redraw now are meshed per frame.

@@ -1,6 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
-#include <deque>
+#include <map>
 
 #include "build/ShapeNames.h"
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
@@ -14,21 +14,18 @@
 namespace vb {
 namespace {
 
-// Models live as long as the process: the builder and blueprints point at them.
-std::deque<ModelDefinition>& LoadedModels() {
-  static std::deque<ModelDefinition> models;
-  return models;
-}
-
+// Models live as long as the process, read once each: the builder and
+// blueprints point at them across scene loads.
 const ModelDefinition* LoadModel(const std::string& path) {
+  static std::map<std::string, ModelDefinition> loaded;
+  if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
   std::string error;
   auto m = LoadVoxFile(path, &error);
   if (!m) {
     Debug::LogError("Model not loaded: " + error);
     return nullptr;
   }
-  LoadedModels().push_back(std::move(*m));
-  return &LoadedModels().back();
+  return &loaded.emplace(path, std::move(*m)).first->second;
 }
 
 Button* MakeButton(Transform* parent, const std::string& name) {
@@ -49,7 +46,6 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   // The world.
   GameObject* envGo = GameObject::Create("VoxelEnvironment");
   auto* env = envGo->AddComponent<VoxelEnvironment>();
-  env->stock = env->world.AddStockDefinitions();
   if (settings.headless) {
     GenerateFlatGround(env->world, 64, 0);
     // A few terrain voxels the blueprint can overlap.
