@@ -1,4 +1,4 @@
-// Build and run by hand: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/vox_fuzz.cpp src/platform/vox_reader.cpp -o /tmp/vox_fuzz && /tmp/vox_fuzz -max_total_time=60 -max_len=65536 /tmp/vox_corpus assets/models
+// Build and run by hand: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/vox_fuzz.cpp src/platform/voxel/vox_reader.cpp -o /tmp/vox_fuzz && /tmp/vox_fuzz -max_total_time=60 -max_len=65536 /tmp/vox_corpus assets/models
 //
 // Feeds arbitrary bytes to ReadVox: it must fail cleanly or give a model whose
 // every bit lies inside its grid.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vox_reader.h"
+#include "platform/voxel/vox_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);

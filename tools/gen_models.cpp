@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vox_writer.h"
+#include "platform/voxel/vox_writer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "app/script.h"
 #include "platform/desktop/desktop.h"
-#include "platform/log.h"
-#include "platform/player_prefs.h"
-#include "platform/random.h"
+#include "platform/engine/log.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/engine/random.h"
 #include "scenes/scenes.h"
 
 #ifndef VB_ASSET_DIR

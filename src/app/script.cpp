@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/engine/log.h"
+#include "platform/ui/ui.h"
 
 namespace vb {
 

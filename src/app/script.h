@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vb {
 

@@ -21,14 +21,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/camera_rig.h"
-#include "platform/character_controller.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/voxel_environment.h"
-#include "platform/voxel_model.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/voxel/character_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+#include "platform/voxel/voxel_environment.h"
+#include "platform/voxel/voxel_model.h"
 #include "shell/Panels.h"
 
 enum class SizeOption : int {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "shell/EventManager.h"
 #include "shell/MainManager.h"
 

@@ -1,8 +1,8 @@
 // The blueprint preview, the next-bit ghost and the overlap overlay.
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
-#include "platform/log.h"
-#include "platform/model_highlight.h"
-#include "platform/random.h"
+#include "platform/engine/log.h"
+#include "platform/voxel/model_highlight.h"
+#include "platform/engine/random.h"
 
 using namespace vb;
 

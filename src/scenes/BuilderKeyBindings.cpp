@@ -1,7 +1,7 @@
 #include "scenes/BuilderKeyBindings.h"
 
-#include "platform/hud_text.h"
-#include "platform/pointer_capture.h"
+#include "platform/ui/hud_text.h"
+#include "platform/engine/pointer_capture.h"
 
 using namespace vb;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 class BuilderKeyBindings : public vb::MonoBehaviour {
  public:

@@ -4,11 +4,11 @@
 
 #include "build/ShapeNames.h"
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
-#include "platform/camera_rig.h"
-#include "platform/character_controller.h"
-#include "platform/log.h"
-#include "platform/vox_reader.h"
-#include "platform/voxel_terrain.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/voxel/character_controller.h"
+#include "platform/engine/log.h"
+#include "platform/voxel/vox_reader.h"
+#include "platform/voxel/voxel_terrain.h"
 #include "scenes/BuilderKeyBindings.h"
 
 namespace vb {

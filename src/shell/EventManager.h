@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/event.h"
+#include "platform/engine/event.h"
 #include "shell/Panels.h"
 #include "shell/SFXClips.h"
 

@@ -1,7 +1,7 @@
 #include "shell/GamePrefs.h"
 
-#include "platform/player_prefs.h"
-#include "platform/random.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/engine/random.h"
 
 using vb::PlayerPrefs;
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "shell/Panels.h"
 #include "shell/UIPanel.h"
 

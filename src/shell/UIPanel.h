@@ -6,8 +6,8 @@
 // first-frame step runs the base step first unless it says otherwise.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/engine/object.h"
+#include "platform/ui/ui.h"
 
 class UIPanel : public vb::MonoBehaviour {
  public:

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "build/builder_fixture.h"
-#include "platform/collider.h"
+#include "platform/engine/collider.h"
 
 using namespace vb;
 using B = VP1_ModelDefinitionBitByBitBuilder;

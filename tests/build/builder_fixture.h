@@ -24,9 +24,9 @@
 
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
 #include "engine_fixture.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/render.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/render/render.h"
 #include "shell/EventManager.h"
 #include "shell/MainManager.h"
 

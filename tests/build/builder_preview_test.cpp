@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "build/builder_fixture.h"
-#include "platform/collider.h"
+#include "platform/engine/collider.h"
 
 using namespace vb;
 using B = VP1_ModelDefinitionBitByBitBuilder;

@@ -7,8 +7,8 @@
 #include <set>
 #include <unistd.h>
 
-#include "platform/player_prefs.h"
-#include "platform/random.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/engine/random.h"
 #include "shell/Character.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vb {
 

@@ -12,8 +12,8 @@
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/sdl_input.h"
-#include "platform/log.h"
-#include "platform/pointer_capture.h"
+#include "platform/engine/log.h"
+#include "platform/engine/pointer_capture.h"
 
 namespace vb {
 namespace {

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "platform/desktop/render_math.h"
-#include "platform/render.h"
-#include "platform/voxel_model.h"
+#include "platform/render/render.h"
+#include "platform/voxel/voxel_model.h"
 
 namespace vb {
 

@@ -7,9 +7,9 @@
 #include <unordered_set>
 
 #include "platform/desktop/gl_shaders.h"
-#include "platform/hud_text.h"
-#include "platform/log.h"
-#include "platform/voxel_environment.h"
+#include "platform/ui/hud_text.h"
+#include "platform/engine/log.h"
+#include "platform/voxel/voxel_environment.h"
 
 namespace vb {
 namespace {

@@ -49,8 +49,8 @@
 
 #include "platform/desktop/draw_list.h"
 #include "platform/desktop/gl_text.h"
-#include "platform/engine.h"
-#include "platform/voxel_world.h"
+#include "platform/engine/engine.h"
+#include "platform/voxel/voxel_world.h"
 
 namespace vb {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace vb {
 

@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace vb {
 

@@ -11,8 +11,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
 
 namespace vb {
 

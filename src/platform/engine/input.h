@@ -1,0 +1,87 @@
+// input.h: keys, mouse buttons and the pointer, as the game reads them.
+//
+//   if (vb::Input::GetKeyDown(vb::KeyCode::E)) ...       // went down this frame
+//   if (vb::Input::GetKey(vb::KeyCode::LeftShift)) ...   // held
+//   if (vb::Input::GetMouseButtonDown(0)) ...            // also KeyCode::Mouse0
+//   vb::Vector3 p = vb::Input::mousePosition();          // pixels, origin bottom left
+//
+// The platform (SDL, the headless script, a test) queues events with
+// InputQueue; the engine applies them at the start of each frame, so a key
+// counts as pressed in the frame in which it goes down.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace vb {
+
+enum class KeyCode : int {
+  None = 0,
+  A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space = ' ', Return = 13, Escape = 27, Backspace = 8, Tab = 9,
+  Left = 256, Right, Up, Down, PageUp, PageDown, Home, End, Insert, Delete,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Mouse0 = 323, Mouse1, Mouse2,
+};
+
+// "E" -> E, "Space" -> Space, "7" -> Alpha7, "F11" -> F11; nullopt if unknown.
+std::optional<KeyCode> KeyCodeFromName(const std::string& name);
+std::string KeyCodeName(KeyCode k);
+
+struct InputEvent {
+  enum class Kind { Key, MouseButton, MouseMove, Scroll } kind = Kind::Key;
+  KeyCode key = KeyCode::None;
+  bool down = false;
+  Vector3 position;  // pointer position for mouse events
+  Vector3 delta;     // motion or wheel
+};
+
+class Input {
+ public:
+  static bool GetKey(KeyCode k);
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static bool anyKeyDown();
+  static Vector3 mousePosition();
+  // Pointer motion and wheel since the last frame.
+  static Vector3 mouseDelta();
+  static Vector3 mouseScrollDelta();
+
+  // Platform side: queue for the next frame.
+  static void Queue(const InputEvent& e);
+  static void QueueKey(KeyCode k, bool down);
+  static void QueueMouseButton(int button, bool down, Vector3 position);
+  static void QueueMouseMove(Vector3 position, Vector3 delta);
+  static void QueueScroll(Vector3 delta);
+};
+
+// The engine's view of input; one per engine.
+class InputState {
+ public:
+  void Queue(const InputEvent& e) { queue_.push_back(e); }
+  // Applies the queued events: the start of a frame.
+  void BeginFrame();
+  bool Held(KeyCode k) const;
+  bool Pressed(KeyCode k) const;
+  bool Released(KeyCode k) const;
+  bool AnyPressed() const { return !pressed_.empty(); }
+  Vector3 pointer;
+  Vector3 pointerDelta;
+  Vector3 scroll;
+
+ private:
+  static bool In(const std::vector<KeyCode>& v, KeyCode k);
+  std::vector<InputEvent> queue_;
+  std::vector<KeyCode> held_, pressed_, released_;
+};
+
+}  // namespace vb

@@ -1,0 +1,393 @@
+#include "platform/voxel/voxel_mesher.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "platform/voxel/voxel_world.h"
+
+namespace vb {
+namespace {
+
+// Texture axes per face axis: x -> (z, y), y -> (x, z), z -> (x, y).
+constexpr int kU[3] = {2, 0, 0};
+constexpr int kV[3] = {1, 2, 1};
+
+int Get(Vector3Int p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
+void Set(Vector3Int* p, int axis, int v) { (axis == 0 ? p->x : (axis == 1 ? p->y : p->z)) = v; }
+
+// One quad read back from the vertex stream, in world cells.
+struct Quad {
+  int normal = 0;
+  int plane = 0;            // coordinate of the face plane along the normal axis
+  int u0 = 0, v0 = 0, w = 0, h = 0;
+  int ao[2][2] = {};        // [u side][v side]
+  uint16_t definition = 0;
+  Color32 tint;
+  int rotation = 0;
+};
+
+std::vector<Quad> Decode(const VoxelChunk& chunk) {
+  const std::vector<VoxelVertex>& v = chunk.Mesh().vertices;
+  EXPECT_EQ(v.size() % 4, 0u);
+  const Vector3Int o = chunk.Origin();
+  std::vector<Quad> quads;
+  for (size_t q = 0; q + 3 < v.size(); q += 4) {
+    Quad quad;
+    quad.normal = v[q].Normal();
+    const int axis = quad.normal / 2;
+    Vector3Int p[4];
+    int umin = 99, vmin = 99, umax = -1, vmax = -1;
+    for (int i = 0; i < 4; ++i) {
+      const VoxelVertex& x = v[q + i];
+      EXPECT_EQ(x.Normal(), quad.normal);
+      EXPECT_EQ(x.definition, v[q].definition);
+      EXPECT_EQ(x.Tint(), v[q].Tint());
+      EXPECT_EQ(x.TextureRotation(), v[q].TextureRotation());
+      EXPECT_LE(std::max({x.x, x.y, x.z}), 32);
+      p[i] = {x.x, x.y, x.z};
+      EXPECT_EQ(Get(p[i], axis), Get(p[0], axis));
+      umin = std::min(umin, Get(p[i], kU[axis]));
+      umax = std::max(umax, Get(p[i], kU[axis]));
+      vmin = std::min(vmin, Get(p[i], kV[axis]));
+      vmax = std::max(vmax, Get(p[i], kV[axis]));
+    }
+    quad.w = umax - umin;
+    quad.h = vmax - vmin;
+    EXPECT_GT(quad.w, 0);
+    EXPECT_GT(quad.h, 0);
+    bool seen[2][2] = {};
+    for (int i = 0; i < 4; ++i) {
+      const int su = Get(p[i], kU[axis]) == umax, sv = Get(p[i], kV[axis]) == vmax;
+      EXPECT_FALSE(seen[su][sv]) << "corner twice";
+      seen[su][sv] = true;
+      quad.ao[su][sv] = v[q + i].Occlusion();
+      EXPECT_EQ(v[q + i].u, su * quad.w);
+      EXPECT_EQ(v[q + i].v, sv * quad.h);
+    }
+    // Front face: (p1 - p0) x (p2 - p0) along the outward normal.
+    const Vector3Int a = p[1] - p[0], b = p[2] - p[0];
+    const Vector3Int c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    const Vector3Int n = kFaceNormals[quad.normal];
+    EXPECT_GT(c.x * n.x + c.y * n.y + c.z * n.z, 0) << "winding";
+    // The split runs along the darker diagonal.
+    EXPECT_LE(v[q].Occlusion() + v[q + 2].Occlusion(), v[q + 1].Occlusion() + v[q + 3].Occlusion());
+
+    quad.plane = Get(p[0], axis) + Get(o, axis);
+    quad.u0 = umin + Get(o, kU[axis]);
+    quad.v0 = vmin + Get(o, kV[axis]);
+    quad.definition = v[q].definition;
+    quad.tint = v[q].Tint();
+    quad.rotation = v[q].TextureRotation();
+    quads.push_back(quad);
+  }
+  return quads;
+}
+
+int FaceArea(const std::vector<Quad>& quads) {
+  int area = 0;
+  for (const Quad& q : quads) area += q.w * q.h;
+  return area;
+}
+
+class VoxelMesherTest : public ::testing::Test {
+ protected:
+  VoxelWorld world;
+  StockVoxels stock = world.AddStockDefinitions();
+
+  const VoxelDefinition* Glass() {
+    VoxelDefinition d;
+    d.name = "Glass";
+    d.colour.a = 0.4f;
+    d.opaque = false;
+    return world.AddDefinition(d);
+  }
+  const VoxelDefinition* Marker() {
+    VoxelDefinition d;
+    d.name = "Marker";
+    d.hasContent = false;
+    return world.AddDefinition(d);
+  }
+  std::vector<Quad> QuadsOf(Vector3Int chunk) {
+    const VoxelChunk* c = world.FindChunk(chunk);
+    return c ? Decode(*c) : std::vector<Quad>{};
+  }
+  bool Hides(Vector3Int cell) {
+    const VoxelDefinition* d = world.GetCell(cell).def;
+    return d && d->hasContent && d->opaque;
+  }
+
+  // Every visible face by brute force, with the occlusion of its corners:
+  // [local cell * 6 + normal], empty when the face is hidden.
+  using Expected = std::vector<std::optional<std::array<int, 4>>>;
+  Expected ExpectedFaces(const VoxelChunk& chunk) {
+    Expected faces(size_t(kChunkVolume) * 6);
+    const Vector3Int o = chunk.Origin();
+    // Opacity of the chunk and two cells around it, read once.
+    std::vector<char> hides(36 * 36 * 36);
+    for (int y = -2; y < 34; ++y)
+      for (int z = -2; z < 34; ++z)
+        for (int x = -2; x < 34; ++x) hides[(x + 2) + 36 * ((y + 2) + 36 * (z + 2))] = Hides({o.x + x, o.y + y, o.z + z});
+    auto hidesAt = [&](Vector3Int c) {
+      return int(hides[(c.x - o.x + 2) + 36 * ((c.y - o.y + 2) + 36 * (c.z - o.z + 2))]);
+    };
+    for (int y = 0; y < 32; ++y)
+      for (int z = 0; z < 32; ++z)
+        for (int x = 0; x < 32; ++x) {
+          const Vector3Int c{o.x + x, o.y + y, o.z + z};
+          const VoxelDefinition* d = world.GetCell(c).def;
+          if (!d || !d->hasContent) continue;
+          for (int n = 0; n < 6; ++n) {
+            const Vector3Int front = c + kFaceNormals[n];
+            if (hidesAt(front)) continue;
+            const int axis = n / 2;
+            std::array<int, 4> ao{};  // [su * 2 + sv], s = 0 for the low side
+            for (int su = 0; su < 2; ++su)
+              for (int sv = 0; sv < 2; ++sv) {
+                Vector3Int a = front, b = front, k = front;
+                Set(&a, kU[axis], Get(a, kU[axis]) + (su ? 1 : -1));
+                Set(&b, kV[axis], Get(b, kV[axis]) + (sv ? 1 : -1));
+                Set(&k, kU[axis], Get(k, kU[axis]) + (su ? 1 : -1));
+                Set(&k, kV[axis], Get(k, kV[axis]) + (sv ? 1 : -1));
+                const int s1 = hidesAt(a), s2 = hidesAt(b), cc = hidesAt(k);
+                ao[su * 2 + sv] = (s1 && s2) ? 0 : 3 - (s1 + s2 + cc);
+              }
+            faces[size_t(ChunkCellIndex(x, y, z)) * 6 + n] = ao;
+          }
+        }
+    return faces;
+  }
+
+  // The mesh covers exactly the visible faces, each once, with the right
+  // voxel, and occlusion that is exact at every face corner.
+  void CheckAgainstBruteForce(const VoxelChunk& chunk) {
+    const Expected expected = ExpectedFaces(chunk);
+    std::vector<char> covered(expected.size());
+    const Vector3Int o = chunk.Origin();
+    for (const Quad& q : Decode(chunk)) {
+      const int axis = q.normal / 2;
+      const bool pos = q.normal % 2 == 0;
+      for (int i = 0; i < q.w; ++i)
+        for (int j = 0; j < q.h; ++j) {
+          Vector3Int c;
+          Set(&c, axis, q.plane - (pos ? 1 : 0));
+          Set(&c, kU[axis], q.u0 + i);
+          Set(&c, kV[axis], q.v0 + j);
+          const Vector3Int l = c - o;
+          ASSERT_TRUE(l.x >= 0 && l.x < 32 && l.y >= 0 && l.y < 32 && l.z >= 0 && l.z < 32) << c.ToString();
+          const size_t key = size_t(ChunkCellIndex(l.x, l.y, l.z)) * 6 + q.normal;
+          ASSERT_FALSE(covered[key]) << "face twice at " << c.ToString();
+          covered[key] = 1;
+          ASSERT_TRUE(expected[key]) << "hidden face drawn at " << c.ToString() << " n" << q.normal;
+          const VoxelData v = world.GetCell(c);
+          ASSERT_EQ(q.definition, v.def->id);
+          ASSERT_EQ(q.tint, v.tint);
+          ASSERT_EQ(q.rotation, v.rotation);
+          for (int su = 0; su < 2; ++su)
+            for (int sv = 0; sv < 2; ++sv) {
+              const double fu = double(i + su) / q.w, fv = double(j + sv) / q.h;
+              const double ao = q.ao[0][0] * (1 - fu) * (1 - fv) + q.ao[1][0] * fu * (1 - fv) +
+                                q.ao[0][1] * (1 - fu) * fv + q.ao[1][1] * fu * fv;
+              ASSERT_NEAR(ao, (*expected[key])[su * 2 + sv], 1e-9)
+                  << "occlusion at " << c.ToString() << " n" << q.normal;
+            }
+        }
+    }
+    for (size_t k = 0; k < expected.size(); ++k) {
+      ASSERT_TRUE(!expected[k] || covered[k]) << "visible face missing: cell " << k / 6 << " n" << k % 6;
+    }
+  }
+};
+
+TEST_F(VoxelMesherTest, SingleVoxelIsSixOpenQuads) {
+  world.SetVoxel({3, 4, 5}, stock.stone, Color32(9, 8, 7, 255), 3);
+  world.RemeshDirty();
+  std::vector<Quad> quads = QuadsOf({0, 0, 0});
+  ASSERT_EQ(quads.size(), 6u);
+  int normals = 0;
+  for (const Quad& q : quads) {
+    EXPECT_EQ(q.w * q.h, 1);
+    normals |= 1 << q.normal;
+    EXPECT_EQ(q.definition, stock.stone->id);
+    EXPECT_EQ(q.tint, Color32(9, 8, 7, 255));
+    EXPECT_EQ(q.rotation, 3);
+    for (auto& side : q.ao)
+      for (int ao : side) EXPECT_EQ(ao, 3);
+  }
+  EXPECT_EQ(normals, 63);
+  CheckAgainstBruteForce(*world.FindChunk({0, 0, 0}));
+}
+
+TEST_F(VoxelMesherTest, NeighboursHideSharedFaces) {
+  world.SetVoxel({3, 4, 5}, stock.stone);
+  world.SetVoxel({4, 4, 5}, stock.stone);
+  world.RemeshDirty();
+  std::vector<Quad> quads = QuadsOf({0, 0, 0});
+  EXPECT_EQ(FaceArea(quads), 10);
+  EXPECT_EQ(quads.size(), 6u);  // the long sides merge
+
+  // Another tint is another palette entry: same faces, no merging across.
+  world.SetVoxel({4, 4, 5}, stock.stone, Color32(1, 1, 1, 255));
+  world.RemeshDirty();
+  quads = QuadsOf({0, 0, 0});
+  EXPECT_EQ(FaceArea(quads), 10);
+  EXPECT_EQ(quads.size(), 10u);
+}
+
+TEST_F(VoxelMesherTest, FacesCulledAcrossChunkBorders) {
+  world.SetVoxel({31, 5, 5}, stock.stone);
+  world.RemeshDirty();
+  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 6);
+  // The new neighbour remeshes the old chunk: both lose the shared face.
+  world.SetVoxel({32, 5, 5}, stock.stone);
+  EXPECT_EQ(world.RemeshDirty(), 2);
+  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 5);
+  EXPECT_EQ(FaceArea(QuadsOf({1, 0, 0})), 5);
+  for (const Quad& q : QuadsOf({0, 0, 0})) EXPECT_NE(q.normal, 0);
+  for (const Quad& q : QuadsOf({1, 0, 0})) EXPECT_NE(q.normal, 1);
+
+  // Same at negative coordinates, along y and z.
+  world.SetVoxel({-1, -1, -1}, stock.dirt);
+  world.SetVoxel({-1, 0, -1}, stock.dirt);
+  world.SetVoxel({-1, -1, 0}, stock.dirt);
+  world.RemeshDirty();
+  EXPECT_EQ(FaceArea(QuadsOf({-1, -1, -1})), 4);
+  EXPECT_EQ(FaceArea(QuadsOf({-1, 0, -1})), 5);
+  EXPECT_EQ(FaceArea(QuadsOf({-1, -1, 0})), 5);
+  CheckAgainstBruteForce(*world.FindChunk({-1, -1, -1}));
+}
+
+TEST_F(VoxelMesherTest, NonOpaqueVoxelsHideNothing) {
+  const VoxelDefinition* glass = Glass();
+  world.SetVoxel({1, 1, 1}, stock.stone);
+  world.SetVoxel({2, 1, 1}, glass);
+  world.RemeshDirty();
+  std::vector<Quad> quads = QuadsOf({0, 0, 0});
+  // The stone shows its face behind the glass; the glass hides its own.
+  EXPECT_EQ(FaceArea(quads), 11);
+  int stoneFacingGlass = 0, glassFacingStone = 0;
+  for (const Quad& q : quads) {
+    stoneFacingGlass += q.definition == stock.stone->id && q.normal == 0;
+    glassFacingStone += q.definition == glass->id && q.normal == 1;
+  }
+  EXPECT_EQ(stoneFacingGlass, 1);
+  EXPECT_EQ(glassFacingStone, 0);
+
+  world.SetVoxel({1, 1, 1}, glass);
+  world.RemeshDirty();
+  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 12);
+
+  // Without content: neither drawn nor hiding.
+  world.SetVoxel({1, 1, 1}, Marker());
+  world.RemeshDirty();
+  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 6);
+  world.ClearCell({2, 1, 1});
+  world.RemeshDirty();
+  EXPECT_TRUE(world.FindChunk({0, 0, 0})->Mesh().vertices.empty());
+}
+
+TEST_F(VoxelMesherTest, OcclusionAtAnInnerCorner) {
+  for (int z = 0; z < 3; ++z)
+    for (int x = 0; x < 3; ++x) world.SetVoxel({x, 0, z}, stock.stone);
+  world.SetVoxel({2, 1, 1}, stock.stone);
+  world.SetVoxel({1, 1, 2}, stock.stone);
+  world.RemeshDirty();
+  const VoxelChunk& chunk = *world.FindChunk({0, 0, 0});
+  // The top of (1, 0, 1): walls on +x and +z meet at its far corner.
+  int found = 0;
+  const std::vector<VoxelVertex>& v = chunk.Mesh().vertices;
+  for (size_t q = 0; q < v.size(); q += 4) {
+    if (v[q].Normal() != 2 || v[q].y != 1) continue;
+    int minX = 99, minZ = 99;
+    for (int i = 0; i < 4; ++i) minX = std::min<int>(minX, v[q + i].x), minZ = std::min<int>(minZ, v[q + i].z);
+    if (minX != 1 || minZ != 1) continue;
+    ++found;
+    for (int i = 0; i < 4; ++i) {
+      const VoxelVertex& x = v[q + i];
+      const int expected = (x.x == 2 && x.z == 2) ? 0 : (x.x == 2 || x.z == 2) ? 2 : 3;
+      EXPECT_EQ(x.Occlusion(), expected) << int(x.x) << "," << int(x.z);
+    }
+  }
+  EXPECT_EQ(found, 1);
+  CheckAgainstBruteForce(chunk);
+}
+
+TEST_F(VoxelMesherTest, GreedyMergesLargeSurfaces) {
+  for (int z = 0; z < 32; ++z)
+    for (int x = 0; x < 32; ++x) world.SetVoxel({x, 0, z}, stock.grass);
+  world.RemeshDirty();
+  EXPECT_EQ(QuadsOf({0, 0, 0}).size(), 6u);  // a 32 x 32 slab: one quad per side
+  for (int y = 1; y < 32; ++y)
+    for (int z = 0; z < 32; ++z)
+      for (int x = 0; x < 32; ++x) world.SetVoxel({x, y, z}, stock.grass);
+  world.RemeshDirty();
+  std::vector<Quad> quads = QuadsOf({0, 0, 0});
+  EXPECT_EQ(quads.size(), 6u);
+  EXPECT_EQ(FaceArea(quads), 6 * 1024);
+}
+
+TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
+  const VoxelDefinition* glass = Glass();
+  const VoxelDefinition* marker = Marker();
+  // Kinds: 0 a mix with glass and markers, 1 one material, 2 opaque materials only
+  // (the mesher takes shortcuts for these two), 3 and 4 many tints (8 and 16 bit
+  // palette indices).
+  struct Case {
+    double density;
+    uint32_t seed;
+    int kinds;
+  };
+  for (Case c : {Case{0.1, 1, 0}, Case{0.5, 2, 0}, Case{0.85, 3, 0}, Case{0.97, 4, 0}, Case{0.5, 5, 1},
+                 Case{0.8, 6, 1}, Case{0.6, 7, 2}, Case{0.7, 8, 3}, Case{0.7, 9, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.density << " kinds " << c.kinds);
+    VoxelWorld& w = world;
+    w.Clear();
+    std::mt19937 rng(c.seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    // The chunk at the origin and a one-cell rim of its neighbours.
+    for (int y = -1; y <= 32; ++y)
+      for (int z = -1; z <= 32; ++z)
+        for (int x = -1; x <= 32; ++x) {
+          if (unit(rng) >= c.density) continue;
+          int k = int(rng() % 16);
+          if (c.kinds == 1) k = 0;
+          if (c.kinds == 2) k %= 12;
+          const VoxelDefinition* d = k < 9 ? stock.stone : (k < 12 ? stock.grass : (k < 14 ? glass : marker));
+          // Few tints and rotations so that merging has work to do, or many.
+          Color32 tint(k == 10 ? 200 : 255, 255, 255, 255);
+          if (c.kinds >= 3) tint.g = uint8_t(rng() % (c.kinds == 3 ? 40 : 250));
+          w.SetVoxel({x, y, z}, d, tint, k == 11 ? 1 : 0);
+        }
+    w.RemeshDirty();
+    if (c.kinds >= 3) {
+      EXPECT_EQ(w.FindChunk({0, 0, 0})->IndexBits(), c.kinds == 3 ? 8 : 16);
+    }
+    for (Vector3Int chunk : {Vector3Int{0, 0, 0}, Vector3Int{1, 0, 0}, Vector3Int{0, -1, 0}, Vector3Int{0, 0, 1}}) {
+      SCOPED_TRACE(chunk.ToString());
+      ASSERT_NE(w.FindChunk(chunk), nullptr);
+      CheckAgainstBruteForce(*w.FindChunk(chunk));
+    }
+  }
+}
+
+TEST_F(VoxelMesherTest, CheckerboardHasNoMerges) {
+  for (int y = 0; y < 32; ++y)
+    for (int z = 0; z < 32; ++z)
+      for (int x = 0; x < 32; ++x)
+        if ((x + y + z) % 2 == 0) world.SetVoxel({x, y, z}, stock.stone);
+  world.RemeshDirty();
+  const VoxelChunk& chunk = *world.FindChunk({0, 0, 0});
+  EXPECT_EQ(chunk.Mesh().QuadCount(), size_t(6 * kChunkVolume / 2));
+  CheckAgainstBruteForce(chunk);
+}
+
+TEST(VoxelMesherIndices, TwoTrianglesPerQuad) {
+  std::vector<uint32_t> idx;
+  BuildQuadIndices(3, &idx);
+  const std::vector<uint32_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
+  EXPECT_EQ(idx, expected);
+}
+
+}  // namespace
+}  // namespace vb
