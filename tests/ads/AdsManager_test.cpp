@@ -1,0 +1,184 @@
+// The placement facade: AdsManager and the game's MyAdsManager over it.
+#include "ads/AdsManager.h"
+
+#include <memory>
+
+#include "ads/AdController.h"
+#include "ads/AdsAnalytics.h"
+#include "ads/AdsCountry.h"
+#include "ads/MyAdsManager.h"
+#include "ads/ZorbAdmobManager.h"
+#include "engine_fixture.h"
+#include "platform/engine/log.h"
+
+using vb::GameObject;
+using vb::LogCapture;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+struct FakeAnalytics : vb::MonoBehaviour, AdsAnalytics {
+  Strings events;
+  void CustomEvent(const std::string& e) override { events.push_back(e); }
+};
+
+const std::string kRewardedLine = "======================= SHOW REWARDED AD =======================";
+const std::string kInterLine = "======================= Show Interstitial =======================";
+
+class AdsFacadeTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    AdController::instance.reset();
+    ZorbAdmobManager::instance.reset();
+    AdsAnalytics::Register(nullptr, nullptr);
+    AdsCountry::russiaCountry = false;
+  }
+  AdController* AddController() {
+    auto* c = GameObject::Create("AdController")->AddComponent<AdController>();
+    AdController::instance = c;
+    return c;
+  }
+  std::shared_ptr<vb::BannerView> AddAdmobBanner() {
+    auto* m = GameObject::Create("ZorbAdmobManager")->AddComponent<ZorbAdmobManager>();
+    ZorbAdmobManager::instance = m;
+    m->bannerView = std::make_shared<vb::BannerView>();
+    return m->bannerView;
+  }
+  FakeAnalytics* AddAnalytics() {
+    auto* a = GameObject::Create("Analytics")->AddComponent<FakeAnalytics>();
+    AdsAnalytics::Register(a, a);
+    return a;
+  }
+};
+
+}  // namespace
+
+TEST_F(AdsFacadeTest, WithoutAControllerARewardedRequestRewardsAtOnceAndOnce) {
+  int rewards = 0;
+  MyAdsManager::ShowRewarded("Get_Houses_Formats", [&] { ++rewards; });
+  EXPECT_EQ(rewards, 1);
+  engine.Step();
+  EXPECT_EQ(rewards, 1);
+
+  // The facade proper does the same between its two lines.
+  LogCapture cap;
+  Strings seen;
+  AdsManager::ShowRewardedVideo("Get_Avatars", [&] { seen.push_back("reward"); });
+  for (const auto& t : cap.Texts()) seen.push_back(t);
+  EXPECT_EQ(cap.Texts(), (Strings{"Ad Placement: Get_Avatars", kRewardedLine}));
+  EXPECT_EQ(seen.front(), "reward");
+  EXPECT_EQ(seen.size(), 3u);
+
+  // Without a reward action nothing runs and nothing breaks.
+  cap.Clear();
+  MyAdsManager::ShowRewarded("Get_Avatars", {});
+  EXPECT_TRUE(cap.Texts().empty());
+  AdsManager::ShowRewardedVideo("Get_Avatars", {});
+  EXPECT_EQ(cap.Texts(), (Strings{"Ad Placement: Get_Avatars", kRewardedLine}));
+  EXPECT_TRUE(MyAdsManager::IsRewardedAdAvailable());
+}
+
+TEST_F(AdsFacadeTest, WithoutAControllerOnlyTheMrecLinesAreWritten) {
+  auto view = AddAdmobBanner();
+  auto* analytics = AddAnalytics();
+  LogCapture cap;
+  MyAdsManager::ShowInterstitial("Inter_Setting");
+  AdsManager::ShowInterstitialAD("Inter_Build_clk");
+  MyAdsManager::ShowBanner();
+  AdsManager::ShowBannerAD("BannerOnStart");
+  MyAdsManager::HideBanner();
+  AdsManager::DestroyBannerAD();
+  MyAdsManager::PromptRateMenu();
+  EXPECT_TRUE(cap.Texts().empty());
+  EXPECT_FALSE(view->shown());
+  EXPECT_FALSE(view->destroyed());
+  EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
+
+  MyAdsManager::ShowMrec("Complete_mrec");
+  MyAdsManager::HideMrec();
+  AdsManager::DestroyMRecAD();
+  MyAdsManager::CustomEvent("Rate_US_5_Star");
+  EXPECT_EQ(cap.Texts(), (Strings{"======================= Show Max MREC =======================",
+                                  "======================= Hide Max MRec =======================",
+                                  "======================= Destroy Max MRec =======================",
+                                  "Events: Rate_US_5_Star"}));
+  // No controller: the event is only logged, not sent.
+  EXPECT_TRUE(analytics->events.empty());
+}
+
+TEST_F(AdsFacadeTest, WithAControllerRequestsAreForwardedNotGranted) {
+  AddController();
+  auto* analytics = AddAnalytics();
+  LogCapture cap;
+  int rewards = 0;
+  MyAdsManager::ShowRewarded("Get_Character_Pnl", [&] { ++rewards; });
+  // The controller decides; with no ad loaded the reward waits (here for ever).
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(cap.Texts(), (Strings{"Ad Placement: Get_Character_Pnl", kRewardedLine}));
+  EXPECT_FALSE(MyAdsManager::IsRewardedAdAvailable());
+
+  cap.Clear();
+  MyAdsManager::ShowInterstitial("Inter_Setting");
+  MyAdsManager::CustomEvent("Session_1_Minutes");
+  EXPECT_EQ(cap.Texts(), (Strings{"Inter Ad Placement: Inter_Setting", kInterLine, "Events: Session_1_Minutes"}));
+  EXPECT_EQ(analytics->events, Strings{"Session_1_Minutes"});
+  EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
+}
+
+TEST_F(AdsFacadeTest, ADestroyedControllerOrAnalyticsCountsAsAbsent) {
+  auto* c = AddController();
+  auto* analytics = AddAnalytics();
+  vb::Object::Destroy(analytics);
+  engine.Step();
+  MyAdsManager::CustomEvent("gone");  // must not reach the destroyed manager
+  vb::Object::Destroy(c->gameObject());
+  engine.Step();
+  int rewards = 0;
+  MyAdsManager::ShowRewarded("Get_Env_Weapons", [&] { ++rewards; });
+  EXPECT_EQ(rewards, 1);
+  EXPECT_TRUE(MyAdsManager::IsRewardedAdAvailable());
+}
+
+TEST_F(AdsFacadeTest, TheBannerComesFromTheBannerSdkUnlessTheCountryAsksForMediation) {
+  AddController();
+  auto view = AddAdmobBanner();
+  LogCapture cap;
+  MyAdsManager::ShowBanner();
+  EXPECT_TRUE(view->shown());
+  MyAdsManager::HideBanner();
+  EXPECT_FALSE(view->shown());
+  AdsManager::DestroyBannerAD();
+  EXPECT_TRUE(view->destroyed());
+  EXPECT_EQ(ZorbAdmobManager::instance->bannerView, nullptr);
+  // Without a view (or a manager) only the lines are written.
+  MyAdsManager::HideBanner();
+  ZorbAdmobManager::instance.reset();
+  MyAdsManager::ShowBanner();
+  EXPECT_EQ(cap.Texts(), (Strings{"======================= Show Admob Banner =======================",
+                                  "======================= Hide Admob Banner =======================",
+                                  "======================= Hide Admob Banner =======================",
+                                  "======================= Hide Admob Banner =======================",
+                                  "======================= Show Admob Banner ======================="}));
+
+  cap.Clear();
+  auto other = AddAdmobBanner();
+  AdsCountry::russiaCountry = true;
+  MyAdsManager::ShowBanner();
+  MyAdsManager::HideBanner();
+  AdsManager::DestroyBannerAD();
+  EXPECT_FALSE(other->shown());
+  EXPECT_FALSE(other->destroyed());
+  EXPECT_EQ(cap.Texts(), (Strings{"======================= Show Max Banner =======================",
+                                  "======================= Hide Max Banner =======================",
+                                  "======================= Hide Max Banner ======================="}));
+}
+
+TEST_F(AdsFacadeTest, InstanceReportsAMissingController) {
+  LogCapture cap;
+  EXPECT_EQ(AdController::Instance(), nullptr);
+  EXPECT_EQ(cap.Texts(), Strings{"AdController instance is null. Make sure the instance is initialized before accessing it."});
+  auto* c = AddController();
+  cap.Clear();
+  EXPECT_EQ(AdController::Instance(), c);
+  EXPECT_TRUE(cap.Texts().empty());
+}
