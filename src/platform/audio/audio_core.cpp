@@ -25,8 +25,9 @@ bool Settle(double to, double length, bool loop, double& position) {
 }  // namespace
 
 AudioCore& AudioCore::Get() {
-  static AudioCore core;
-  return core;
+  // Never destroyed: sources that outlive static destruction still find it.
+  static AudioCore* core = new AudioCore();
+  return *core;
 }
 
 void AudioCore::Register(AudioSource* s) { sources_.push_back(s); }

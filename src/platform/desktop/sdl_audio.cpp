@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/audio/audio_core.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/engine/log.h"
 
 namespace vb {
@@ -48,6 +49,8 @@ struct SdlAudio::State {
     if (!device) return;
     if (dt > 0) frameSeconds = frameSeconds * 0.9 + dt * 0.1;
     AudioCore& core = AudioCore::Get();
+    // The listener's pause is heard at once, not after the queued lead.
+    if (AudioListener::pause()) SDL_ClearQueuedAudio(device);
     if (!core.AnyPlaying()) return;
     double lead = std::clamp(2.5 * frameSeconds, 0.05, 0.25);
     auto target = static_cast<Uint32>(lead * rate);

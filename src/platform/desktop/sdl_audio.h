@@ -17,8 +17,10 @@
 // two and a half frames deep (50 to 250 ms) and hands it over with
 // SDL_QueueAudio; SDL's thread only copies from that queue. Sources thus
 // advance by what the device plays, its real time. Nothing is queued while
-// nothing plays, so a new sound starts at once. A frame slower than the
-// queue leaves a gap of silence, not a stall.
+// nothing plays, so a new sound starts at once; the listener's pause drops
+// what is queued, so it is heard at once too (Stop and Pause of one source
+// are heard after the lead). A frame slower than the queue leaves a gap of
+// silence, not a stall.
 //
 // Without a device (no sound card, Xvfb, CI, SDL_AUDIODRIVER naming a
 // driver that is not there) Open logs one warning and the game runs on the
