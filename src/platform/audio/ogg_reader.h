@@ -2,7 +2,8 @@
 //
 //   auto clip = vb::ReadOgg(bytes, "BG1", error);   // nullptr: not a usable Vorbis stream
 //
-// The whole stream is decoded at once (clips are short); mono or stereo.
+// The whole stream is decoded at load (clips are short), mono or stereo, up
+// to kMaxClipValues samples (wav_reader.h).
 #pragma once
 
 #include <cstdint>

@@ -114,6 +114,10 @@ std::shared_ptr<AudioClip> ReadWav(const std::vector<uint8_t>& bytes, const std:
     error = "no samples";
     return nullptr;
   }
+  if (frames * f.channels > kMaxClipValues) {
+    error = "over " + std::to_string(kMaxClipValues) + " samples";
+    return nullptr;
+  }
   std::vector<float> out(frames * f.channels);
   size_t step = f.bits / 8u;
   for (size_t i = 0; i < out.size(); ++i) out[i] = Decode(data + i * step, f);

@@ -23,6 +23,9 @@
 namespace vb {
 
 inline constexpr size_t kMaxAudioFileBytes = size_t{64} << 20;  // 64 MiB
+// Decoded values (frames x channels) of one clip: 128 MiB of floats, over six
+// minutes of 44.1 kHz stereo; a file that unpacks to more is refused.
+inline constexpr size_t kMaxClipValues = size_t{1} << 25;
 
 std::shared_ptr<AudioClip> ReadWav(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error);
 

@@ -185,6 +185,14 @@ TEST(WavReader, BadFilesSayWhy) {
   }
 }
 
+TEST(WavReader, RefusesToUnpackPastTheCap) {
+  // 8-bit samples are the cheapest to claim: one byte for each float kept.
+  Wav big = Make(1, 1, 8, std::vector<uint8_t>(kMaxClipValues + 1, 128));
+  std::string error;
+  EXPECT_FALSE(ReadWav(big.Bytes(), "Big", error));
+  EXPECT_EQ(error, "over 33554432 samples");
+}
+
 TEST(WavReader, CutsAndFlippedBytesNeverCrash) {
   std::vector<float> tone(2 * 300);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = std::sin(float(i) * 0.1f) * 0.8f;
