@@ -20,7 +20,10 @@ inline std::shared_ptr<AudioClip> ConstantClip(const std::string& name, double s
 class AudioTest : public EngineTest {
  protected:
   void SetUp() override { ResetListener(); }
-  void TearDown() override { ResetListener(); }
+  void TearDown() override {
+    ResetListener();
+    AudioCore::Get().SetOutputOpen(false);  // a test that opened it may have stopped early
+  }
   static void ResetListener() {
     AudioListener::set_pause(false);
     AudioListener::set_volume(1);

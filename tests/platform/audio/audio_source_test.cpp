@@ -118,6 +118,7 @@ TEST_F(AudioTest, OneShotsOverlapAndEnd) {
 }
 
 TEST_F(AudioTest, ListenerPauseHoldsEverySource) {
+  ASSERT_TRUE(GameObject::Create("Camera")->AddComponent<AudioListener>());
   auto* a = NewSource("A");
   auto* b = NewSource("B");
   a->set_clip(ConstantClip("Tone", 1.0));
