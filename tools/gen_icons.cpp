@@ -1,7 +1,13 @@
 // gen_icons: draws the game's sprites as PNG under assets/Sprites.
 //
-//   gen_icons [assets dir]         (default assets; run from the repository root)
+//   gen_icons                      reads assets/models, writes assets/Sprites
+//   gen_icons --assets DIR         reads DIR/models, writes DIR/Sprites
+//             --out DIR            writes there instead
+//             --only TEXT          only pictures whose path under Sprites holds
+//                                  TEXT (repeatable), e.g. --only UI/ --only Weapon3
 //
+// Run it from the repository root after a build (tools are built with the
+// rest: cmake --build /tmp/build-x --target gen_icons), then commit the PNGs.
 // Run gen_models and gen_figures first when a model changed: the icons are
 // renders of the committed .vox files. Writes, all 256 x 256 unless noted:
 //   Sprites/Shapes/<ShapeName>.png     the ten catalogue shapes (ShapeNames spelling)
@@ -42,8 +48,19 @@ using namespace vbtools::sdf;
 
 constexpr int kIcon = 256, kOver = 4;
 int failures = 0;
+std::string outDir;
+std::vector<std::string> only;
 
-void Save(const Image& img, const std::string& path) {
+// Under Sprites, e.g. "Characters/Character1.png".
+bool Wanted(const std::string& name) {
+  if (only.empty()) return true;
+  for (const std::string& o : only)
+    if (name.find(o) != std::string::npos) return true;
+  return false;
+}
+
+void Save(const Image& img, const std::string& name) {
+  const std::string path = outDir + "/" + name;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::vector<uint8_t> rgba = ToRgba8(img);
@@ -273,74 +290,90 @@ Image FillBar(bool fill) {
   return img;
 }
 
-void Ui(const std::string& dir) {
-  Save(Lock(), dir + "/Lock.png");
-  Save(AdBadge(), dir + "/AdBadge.png");
-  Save(PlayVideo(), dir + "/PlayVideo.png");
-  Save(SoundIcon(true), dir + "/SoundOn.png");
-  Save(SoundIcon(false), dir + "/SoundOff.png");
-  Save(MusicIcon(true), dir + "/MusicOn.png");
-  Save(MusicIcon(false), dir + "/MusicOff.png");
-  Save(Close(), dir + "/Close.png");
-  Save(Star(true), dir + "/StarOn.png");
-  Save(Star(false), dir + "/StarOff.png");
-  Save(ButtonRound(), dir + "/ButtonRound.png");
-  Save(Face(0xffffff, 0xeef1f5, 0xc9ced8, 0x000000, 0), dir + "/Button.png");
-  Save(Panel(), dir + "/Panel.png");
-  Save(Face(0xb4bac4, 0x959ca8, 0x6f7684, 0x4a505c, 3), dir + "/SlotLocked.png");
-  Save(Face(0x8fd6ff, 0x4aa6ef, 0x2f74c0, 0x1f4f8a, 3), dir + "/SlotUnlocked.png");
-  Save(Face(0xffe77a, 0xffb526, 0xd9820e, 0xffffff, 6), dir + "/SlotSelected.png");
-  Save(FillBar(false), dir + "/FillBarBg.png");
-  Save(FillBar(true), dir + "/FillBarFill.png");
+void Ui() {
+  auto put = [](const char* name, Image (*draw)()) {
+    if (Wanted(std::string("UI/") + name)) Save(draw(), std::string("UI/") + name);
+  };
+  put("Lock.png", [] { return Lock(); });
+  put("AdBadge.png", [] { return AdBadge(); });
+  put("PlayVideo.png", [] { return PlayVideo(); });
+  put("SoundOn.png", [] { return SoundIcon(true); });
+  put("SoundOff.png", [] { return SoundIcon(false); });
+  put("MusicOn.png", [] { return MusicIcon(true); });
+  put("MusicOff.png", [] { return MusicIcon(false); });
+  put("Close.png", [] { return Close(); });
+  put("StarOn.png", [] { return Star(true); });
+  put("StarOff.png", [] { return Star(false); });
+  put("ButtonRound.png", [] { return ButtonRound(); });
+  put("Button.png", [] { return Face(0xffffff, 0xeef1f5, 0xc9ced8, 0x000000, 0); });
+  put("Panel.png", [] { return Panel(); });
+  put("SlotLocked.png", [] { return Face(0xb4bac4, 0x959ca8, 0x6f7684, 0x4a505c, 3); });
+  put("SlotUnlocked.png", [] { return Face(0x8fd6ff, 0x4aa6ef, 0x2f74c0, 0x1f4f8a, 3); });
+  put("SlotSelected.png", [] { return Face(0xffe77a, 0xffb526, 0xd9820e, 0xffffff, 6); });
+  put("FillBarBg.png", [] { return FillBar(false); });
+  put("FillBarFill.png", [] { return FillBar(true); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string root = argc > 1 ? argv[1] : "assets";
-  const std::string models = root + "/models", sprites = root + "/Sprites";
+  std::string root = "assets";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 < argc && a == "--assets") root = argv[++i];
+    else if (i + 1 < argc && a == "--out") outDir = argv[++i];
+    else if (i + 1 < argc && a == "--only") only.push_back(argv[++i]);
+    else {
+      std::fprintf(stderr, "usage: gen_icons [--assets DIR] [--out DIR] [--only TEXT]...\n");
+      return 2;
+    }
+  }
+  const std::string models = root + "/models";
+  if (outDir.empty()) outDir = root + "/Sprites";
   const char* const shapes[] = {"Boneca_Ambalabu",      "Landing_Gear",     "Deer",
                                 "House",                "Cappuccino_Assassino", "Ballerina_Cappuccina",
                                 "Bombmbini_Gusini",     "Bombardiro_Crocodilo", "Lucky_Block",
                                 "Karkerkar_Kurkur"};
   // Catalogue models face -z: look from in front of them, a little to their left.
   for (const char* s : shapes) {
+    const std::string name = std::string("Shapes/") + s + ".png";
     vb::ModelDefinition m;
-    if (!Load(models + "/" + s + ".vox", m)) continue;
+    if (!Wanted(name) || !Load(models + "/" + s + ".vox", m)) continue;
     VoxelView view;
     view.yaw = 212, view.pitch = 26;
-    Save(VoxelIcon(m, view), sprites + "/Shapes/" + s + ".png");
+    Save(VoxelIcon(m, view), name);
   }
   // Figures face +z; all ten share one frame, so they stand at one scale.
   std::vector<vb::ModelDefinition> figures(10);
   for (int i = 0; i < 10; ++i) {
-    const std::string name = "Character" + std::to_string(i + 1);
-    if (!Load(models + "/Characters/" + name + ".vox", figures[i])) continue;
+    const std::string stem = "Character" + std::to_string(i + 1), name = "Characters/" + stem + ".png";
+    if (!Load(models + "/Characters/" + stem + ".vox", figures[i]) || !Wanted(name)) continue;
     VoxelView view;
     view.yaw = 28, view.pitch = 18;
     view.fit = {0, 0, 2, 16, 22, 10};
     view.margin = 0.03f;
-    Save(VoxelIcon(figures[i], view), sprites + "/Characters/" + name + ".png");
+    Save(VoxelIcon(figures[i], view), name);
   }
   for (int i = 0; i < 6; ++i) {
-    const std::string name = "Weapon" + std::to_string(i + 1);
+    const std::string stem = "Weapon" + std::to_string(i + 1), name = "Weapons/" + stem + ".png";
     vb::ModelDefinition m;
-    if (!Load(models + "/Weapons/" + name + ".vox", m)) continue;
+    if (!Wanted(name) || !Load(models + "/Weapons/" + stem + ".vox", m)) continue;
     VoxelView view;
     view.yaw = 22, view.pitch = 16, view.roll = -40;
     view.margin = 0.07f;
-    Save(VoxelIcon(m, view), sprites + "/Weapons/" + name + ".png");
+    Save(VoxelIcon(m, view), name);
   }
-  // Six avatars, each a character on its own colour.
+  // Six avatars (Avatar1 is avatar number 0), each a character on its own colour.
   const Avatar avatars[] = {
       {2, 0x8fd3ff, 0x3a86d8}, {8, 0xffc2e0, 0xe45a9a}, {6, 0xffe08a, 0xf09a2a},
       {10, 0xb8f0d0, 0x34b07a}, {9, 0xffd6a0, 0xd8643a}, {4, 0xd8c4ff, 0x7d5ad8},
   };
   for (size_t i = 0; i < std::size(avatars); ++i) {
+    const std::string name = "Avatars/Avatar" + std::to_string(i + 1) + ".png";
     const vb::ModelDefinition& f = figures[size_t(avatars[i].character - 1)];
-    if (f.bits.empty()) continue;
-    Save(AvatarIcon(f, avatars[i]), sprites + "/Avatars/Avatar" + std::to_string(i + 1) + ".png");
+    if (f.bits.empty() || !Wanted(name)) continue;
+    Save(AvatarIcon(f, avatars[i]), name);
   }
-  Ui(sprites + "/UI");
+  Ui();
   return failures ? 1 : 0;
 }
