@@ -113,13 +113,15 @@ vb::ModelDefinition Salvage() {
   c.Paint(B(5, 9, 4, 7, 11, 8) - B(6, 9, 4, 7, 10, 8), skin);
   c.Add(Where([](P p) { return p.y >= 4 && p.y < 5 && p.x >= 5 && p.x < 11 && p.z >= 4 && p.z < 8 && int(p.x) % 2; }),
         tunic);
-  // Wild hair: a mop over the head, tufts on top, down the back and sides.
-  c.Add(B(3, 16, 1, 13, 19, 10), hair);
-  c.Add(Where([](P p) { return p.y >= 19 && p.y < 20 && p.x >= 3 && p.x < 13 && p.z >= 2 && p.z < 9 && (int(p.x) + int(p.z)) % 2; }),
-        hair);
-  c.Add(B(3, 11, 1, 13, 16, 4) | BothSides(3, 12, 4, 4, 16, 8), hair);
-  c.Cut(B(4, 16, 9, 12, 17, 10));  // fringe stops above the brows
-  c.Add(B(4, 16, 9, 12, 17, 10) - B(6, 16, 9, 10, 17, 10), hair);
+  // Wild hair: a mop over the head and down the back, tufts sticking out of it anyhow.
+  const Shape mop = B(4, 16, 2, 12, 19, 10) | B(4, 11, 1, 12, 16, 4) | BothSides(4, 12, 4, 5, 16, 7);
+  c.Add(mop, hair);
+  c.Add(Where([&](P p) {
+          bool nextToMop = mop(p + P{1, 0, 0}) || mop(p + P{-1, 0, 0}) || mop(p + P{0, -1, 0}) || mop(p + P{0, 0, 1});
+          return !mop(p) && nextToMop && p.z < 9 && Hash(p, 23) % 5 < 2;
+        }),
+        Mat(0x9a4418, 0.08f));
+  c.Cut(B(6, 16, 9, 10, 17, 10));  // the fringe parts over the brows
   // Beard around a grin, heavy brows, a broad nose.
   c.Add(B(4, 10, 3, 12, 13, 10) - B(6, 12, 9, 10, 13, 10), hair);
   Front(c, 6, 12, 10, 13, Solid(0x7a2b1b));
@@ -128,9 +130,9 @@ vb::ModelDefinition Salvage() {
   Front(c, 5, 15, 7, 16, hair);
   Front(c, 9, 15, 11, 16, hair);
   c.Add(B(7, 13, 10, 9, 14, 11), Mat(0xc4844e, 0.03f));
-  // A bone across the hair.
-  c.Add(B(2, 18, 6, 14, 19, 7), bone);
-  c.Add(BothSides(1, 17, 5, 3, 20, 8) - BothSides(1, 18, 5, 2, 19, 8), bone);
+  // A bone lying across the top of the hair, two knobs at each end.
+  c.Add(B(4, 19, 6, 12, 20, 7) | BothSides(2, 19, 5, 4, 20, 6) | BothSides(2, 19, 7, 4, 20, 8), bone);
+  c.Add(BothSides(3, 18, 5, 4, 19, 8), bone);
   return Figure(c, 1);
 }
 
