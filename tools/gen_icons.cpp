@@ -25,10 +25,15 @@
 //
 // Voxel icons are ray cast four times oversize and averaged (tools/voxel_icon.h),
 // outlined softly and saved with a transparent background. Nothing depends on
-// the clock or a random draw, so two runs write the same bytes.
+// the clock, a random draw or the order the threads finish in, so two runs
+// write the same bytes.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,17 @@ bool Wanted(const std::string& name) {
   for (const std::string& o : only)
     if (name.find(o) != std::string::npos) return true;
   return false;
+}
+
+// Pictures to draw, each on its own; drawn on a few threads, saved in order.
+struct Job {
+  std::string name;
+  std::function<Image()> draw;
+};
+std::vector<Job> jobs;
+
+void Queue(const std::string& name, std::function<Image()> draw) {
+  if (Wanted(name)) jobs.push_back({name, std::move(draw)});
 }
 
 void Save(const Image& img, const std::string& name) {
@@ -291,9 +307,7 @@ Image FillBar(bool fill) {
 }
 
 void Ui() {
-  auto put = [](const char* name, Image (*draw)()) {
-    if (Wanted(std::string("UI/") + name)) Save(draw(), std::string("UI/") + name);
-  };
+  auto put = [](const char* name, Image (*draw)()) { Queue(std::string("UI/") + name, draw); };
   put("Lock.png", [] { return Lock(); });
   put("AdBadge.png", [] { return AdBadge(); });
   put("PlayVideo.png", [] { return PlayVideo(); });
@@ -341,7 +355,7 @@ int main(int argc, char** argv) {
     if (!Wanted(name) || !Load(models + "/" + s + ".vox", m)) continue;
     VoxelView view;
     view.yaw = 212, view.pitch = 26;
-    Save(VoxelIcon(m, view), name);
+    Queue(name, [m, view] { return VoxelIcon(m, view); });
   }
   // Figures face +z; all ten share one frame, so they stand at one scale.
   std::vector<vb::ModelDefinition> figures(10);
@@ -352,7 +366,7 @@ int main(int argc, char** argv) {
     view.yaw = 28, view.pitch = 18;
     view.fit = {0, 0, 2, 16, 22, 10};
     view.margin = 0.03f;
-    Save(VoxelIcon(figures[i], view), name);
+    Queue(name, [&figures, i, view] { return VoxelIcon(figures[i], view); });
   }
   for (int i = 0; i < 6; ++i) {
     const std::string stem = "Weapon" + std::to_string(i + 1), name = "Weapons/" + stem + ".png";
@@ -361,7 +375,7 @@ int main(int argc, char** argv) {
     VoxelView view;
     view.yaw = 22, view.pitch = 16, view.roll = -40;
     view.margin = 0.07f;
-    Save(VoxelIcon(m, view), name);
+    Queue(name, [m, view] { return VoxelIcon(m, view); });
   }
   // Six avatars (Avatar1 is avatar number 0), each a character on its own colour.
   const Avatar avatars[] = {
@@ -372,8 +386,17 @@ int main(int argc, char** argv) {
     const std::string name = "Avatars/Avatar" + std::to_string(i + 1) + ".png";
     const vb::ModelDefinition& f = figures[size_t(avatars[i].character - 1)];
     if (f.bits.empty() || !Wanted(name)) continue;
-    Save(AvatarIcon(f, avatars[i]), name);
+    Queue(name, [&f, a = avatars[i]] { return AvatarIcon(f, a); });
   }
   Ui();
+  std::vector<Image> done(jobs.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++t)
+    workers.emplace_back([&] {
+      for (size_t j; (j = next++) < jobs.size();) done[j] = jobs[j].draw();
+    });
+  for (std::thread& w : workers) w.join();
+  for (size_t j = 0; j < jobs.size(); ++j) Save(done[j], jobs[j].name);
   return failures ? 1 : 0;
 }
