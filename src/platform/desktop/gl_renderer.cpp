@@ -126,6 +126,7 @@ bool GlRenderer::Init(std::string& why) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBindVertexArray(0);
 
+  if (!ui_.Init(why)) return false;
   std::string fontWhy;
   if (!text_.Init(kFontPath, fontWhy)) Debug::LogWarning("No screen text: " + fontWhy);
   ready_ = true;
@@ -154,6 +155,7 @@ void GlRenderer::Shutdown() {
   cubeVbo_ = cubeVao_ = indexBuffer_ = chunkProgram_ = objectProgram_ = 0;
   indexQuads_ = 0;
   text_.Shutdown();
+  ui_.Shutdown();
   ready_ = false;
 }
 
@@ -428,8 +430,8 @@ void GlRenderer::DrawHud(int width, int height) {
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     std::snprintf(buf[0], sizeof buf[0], "frame %.1f ms (%.0f fps)", frameMs_, fps);
     // "in GL": inside the clear and draw calls, where software GL does its rendering.
-    std::snprintf(buf[1], sizeof buf[1], "render %.2f ms cpu (%.2f in GL), %d draw calls", lastCpuMs_, lastSubmitMs_,
-                  stats_.drawCalls);
+    std::snprintf(buf[1], sizeof buf[1], "render %.2f ms cpu (%.2f in GL), %d draw calls (UI %d of %d batches)",
+                  lastCpuMs_, lastSubmitMs_, stats_.drawCalls, stats_.uiDrawCalls, stats_.uiBatches);
     std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed", stats_.chunksDrawn,
                   stats_.chunksCulled, stats_.chunksRemeshed);
     std::snprintf(buf[3], sizeof buf[3], "F3 stats   F11 full screen");
@@ -541,6 +543,14 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glEnable(GL_CULL_FACE);
   }
   DropUnused();
+  UiView uiView{f.viewProj, cam ? cam->transform()->rotation() : Quaternion::Identity(), f.eye, cam != nullptr};
+  GlUiStats ui = ui_.Render(engine, uiView, width, height);
+  stats_.drawCalls += ui.drawCalls;
+  stats_.submitMs += ui.submitMs;
+  stats_.triangles += ui.quads * 2;
+  stats_.uiDrawCalls = ui.drawCalls;
+  stats_.uiBatches = ui.batches;
+  stats_.uiCpuMs = ui.cpuMs;
   DrawHud(width, height);
   stats_.cpuMs = lastCpuMs_ = NowMs() - start;
   lastSubmitMs_ = stats_.submitMs;
