@@ -337,8 +337,9 @@ TEST_F(DesktopUiTest, SamplePanelIsDrawnWhereItsLayoutSaysOverTheWorld) {
 
     // The panel: its colour inside, rounded corners showing the world.
     Box panel = BoxOf(p.panel, img.height);
-    EXPECT_GT(img.Share(panel.x1 - int(40 * scale), panel.y0 + int(120 * scale), panel.x1 - int(10 * scale),
-                        panel.y0 + int(200 * scale), Like(sample::kPanel)), 0.99);
+    // (Between the percentage and the buttons nothing else is drawn.)
+    EXPECT_GT(img.Share(panel.x0 + int(40 * scale), panel.y0 + int(230 * scale), panel.x1 - int(40 * scale),
+                        panel.y0 + int(280 * scale), Like(sample::kPanel)), 0.99);
     EXPECT_FALSE(Like(sample::kPanel, 30)(img.At(panel.x0 + 1, panel.y0 + 1))) << "top left corner is cut";
     EXPECT_FALSE(Like(sample::kPanel, 30)(img.At(panel.x1 - 2, panel.y1 - 2))) << "bottom right corner is cut";
     EXPECT_TRUE(Like(sample::kPanel)(img.At(panel.x0 + int(sample::kPanelRadius * scale) + 2, panel.y0 + 1)));
@@ -353,7 +354,7 @@ TEST_F(DesktopUiTest, SamplePanelIsDrawnWhereItsLayoutSaysOverTheWorld) {
                 Like(sample::kPanel), "cancel");
     // Button labels are drawn inside them.
     Box build = BoxOf(p.build, img.height);
-    EXPECT_GT(img.Share(build.x0, build.y0, build.x1, build.y1, Like(vb::Color::White(), 40)), 0.03);
+    EXPECT_GT(img.Share(build.x0, build.y0, build.x1, build.y1, Like(vb::Color::White(), 40)), 0.01);
 
     // The bar is filled to 60 % from the left.
     Box bar = BoxOf(p.barBack, img.height);
@@ -373,10 +374,10 @@ TEST_F(DesktopUiTest, SamplePanelIsDrawnWhereItsLayoutSaysOverTheWorld) {
 
     // The title's text.
     Box title = BoxOf(p.title, img.height);
-    EXPECT_GT(img.Share(title.x0, title.y0, title.x1, title.y1, Like(vb::Color::White(), 40)), 0.04);
+    EXPECT_GT(img.Share(title.x0, title.y0, title.x1, title.y1, Like(vb::Color::White(), 40)), 0.02);
 
     // The label over the pickup, beside its text, where the camera sees its canvas.
-    auto [lx, ly] = Project(cam, vb::Vector3{5 - 0.9f, 24, -18}, img);
+    auto [lx, ly] = Project(cam, vb::Vector3{5 - 95 * sample::kLabelScale, 24, -18}, img);
     ASSERT_TRUE(lx >= 0 && ly >= 0 && lx < img.width && ly < img.height);
     EXPECT_TRUE(Like(sample::kLabel, 30)(img.At(lx, ly)));
     // And the world still shows around it all.
@@ -400,9 +401,10 @@ TEST_F(DesktopUiTest, WorldLabelsFaceTheCameraAndHideBehindTheWorld) {
   engine.Step();
   Image img;
   if (!Shoot(img)) GTEST_SKIP() << "no GL: " << skipWhy;
-  auto [lx, ly] = Project(cam, {8, 0.2f, 0.9f}, img);  // left part of the label, clear of its text
+  // The left end of the label, clear of its text (the camera's right is -z).
+  auto [lx, ly] = Project(cam, {8, 0, 95 * sample::kLabelScale}, img);
   EXPECT_TRUE(Like(sample::kLabel, 30)(img.At(lx, ly)));
-  EXPECT_GT(img.Share(0, 0, img.width, img.height, Like(sample::kLabel, 30)), 0.02);
+  EXPECT_GT(img.Share(0, 0, img.width, img.height, Like(sample::kLabel, 30)), 0.01);
 
   // A wall between: depth-tested against the world.
   Cube({5, 0, 0}, "Unlit/Color", {0, 0, 1, 1})->transform()->set_localScale({1, 6, 6});

@@ -30,6 +30,8 @@ constexpr vb::Color kCancel{0.86f, 0.30f, 0.30f, 1};
 constexpr vb::Color kLabel{0.86f, 0.22f, 0.66f, 1};
 constexpr float kFill = 0.6f;
 constexpr float kPanelRadius = 28;
+// World units per label pixel; the label is 220 x 64 pixels, its text about 160 wide.
+constexpr float kLabelScale = 0.016f;
 
 struct SamplePanel {
   vb::Canvas* canvas = nullptr;
@@ -149,7 +151,7 @@ inline SamplePanel BuildSamplePanel(std::shared_ptr<vb::Sprite> icon, vb::Vector
   auto* lrt = lc->AddComponent<vb::RectTransform>();
   lrt->sizeDelta = {220, 64};
   lc->transform()->set_position(labelAt);
-  lc->transform()->set_localScale({0.01f, 0.01f, 0.01f});
+  lc->transform()->set_localScale({kLabelScale, kLabelScale, kLabelScale});
   p.label = Rounded(lc->transform(), "Label", kLabel, {220, 64}, 24);
   vb::RectTransform::Of(p.label)->StretchToParent();
   vb::Text* lt = vb::CreateText(p.label->transform(), "Text", "+1 Reward", 34, {220, 64});
