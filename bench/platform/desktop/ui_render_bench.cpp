@@ -6,7 +6,9 @@
 // when DISPLAY is set, else SDL's offscreen driver). Counters: ui_draw_calls
 // (target at most 4), ui_batches (the UI's own, before the pass merged
 // them), ui_cpu_ms (the pass: layout, draw lists, merging, uploads and GL
-// calls). BM_UiPanel50WidgetsPrepare is the CPU side alone, without GL.
+// calls), ui_own_ms (the same without the time inside GL's draw calls,
+// where software GL does its vertex work). BM_UiPanel50WidgetsPrepare is
+// the CPU side alone (layout, draw lists, merging), without GL.
 //
 // vb_bench must link vb_desktop and define VB_HAS_DESKTOP for the first to run.
 #include <benchmark/benchmark.h>
@@ -108,16 +110,18 @@ void BM_UiPanel50Widgets(benchmark::State& state) {
     desktop->EndFrame(engine, false);
   };
   for (int i = 0; i < 3; ++i) frame();  // textures uploaded once
-  double cpu = 0, draws = 0, batches = 0;
+  double cpu = 0, submit = 0, draws = 0, batches = 0;
   for (auto _ : state) {
     frame();
     vb::DesktopFrameStats s = desktop->LastFrameStats();
     cpu += s.uiCpuMs;
+    submit += s.uiSubmitMs;
     draws += s.uiDrawCalls;
     batches += s.uiBatches;
   }
   double n = double(state.iterations());
   state.counters["ui_cpu_ms"] = cpu / n;
+  state.counters["ui_own_ms"] = (cpu - submit) / n;
   state.counters["ui_draw_calls"] = draws / n;
   state.counters["ui_batches"] = batches / n;
   desktop->Detach(engine);

@@ -52,6 +52,7 @@ struct DesktopFrameStats {
   int uiDrawCalls = 0;     // of drawCalls, the UI's
   int uiBatches = 0;       // the UI's batches before they were merged into draws
   double uiCpuMs = 0;      // of renderCpuMs, the UI pass with its layout
+  double uiSubmitMs = 0;   // of uiCpuMs, inside GL's draw calls
 };
 
 class DesktopPlatform {

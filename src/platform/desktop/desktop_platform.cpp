@@ -382,6 +382,7 @@ DesktopFrameStats SdlDesktop::LastFrameStats() const {
   out.uiDrawCalls = s.uiDrawCalls;
   out.uiBatches = s.uiBatches;
   out.uiCpuMs = s.uiCpuMs;
+  out.uiSubmitMs = s.uiSubmitMs;
   return out;
 }
 

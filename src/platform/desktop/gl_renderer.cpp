@@ -551,6 +551,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   stats_.uiDrawCalls = ui.drawCalls;
   stats_.uiBatches = ui.batches;
   stats_.uiCpuMs = ui.cpuMs;
+  stats_.uiSubmitMs = ui.submitMs;
   DrawHud(width, height);
   stats_.cpuMs = lastCpuMs_ = NowMs() - start;
   lastSubmitMs_ = stats_.submitMs;

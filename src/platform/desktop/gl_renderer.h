@@ -70,6 +70,7 @@ struct RenderStats {
   int uiDrawCalls = 0;     // of drawCalls, the UI pass's
   int uiBatches = 0;       // the UI's own batches, before the pass merged them
   double uiCpuMs = 0;      // of cpuMs, the UI pass, its layout included
+  double uiSubmitMs = 0;   // of uiCpuMs, inside its draw calls
 };
 
 class GlRenderer {
