@@ -53,6 +53,8 @@ struct DesktopFrameStats {
   int uiBatches = 0;       // the UI's batches before they were merged into draws
   double uiCpuMs = 0;      // of renderCpuMs, the UI pass with its layout
   double uiSubmitMs = 0;   // of uiCpuMs, inside GL's draw calls
+  int uiTextures = 0;      // sprites held on the GPU, the font atlas included
+  int uiTextureUploads = 0;
 };
 
 class DesktopPlatform {

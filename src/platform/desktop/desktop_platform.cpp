@@ -383,6 +383,8 @@ DesktopFrameStats SdlDesktop::LastFrameStats() const {
   out.uiBatches = s.uiBatches;
   out.uiCpuMs = s.uiCpuMs;
   out.uiSubmitMs = s.uiSubmitMs;
+  out.uiTextures = s.uiTextures;
+  out.uiTextureUploads = s.uiTextureUploads;
   return out;
 }
 

@@ -552,6 +552,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   stats_.uiBatches = ui.batches;
   stats_.uiCpuMs = ui.cpuMs;
   stats_.uiSubmitMs = ui.submitMs;
+  stats_.uiTextures = ui.textures;
+  stats_.uiTextureUploads = ui.textureUploads;
   DrawHud(width, height);
   stats_.cpuMs = lastCpuMs_ = NowMs() - start;
   lastSubmitMs_ = stats_.submitMs;

@@ -71,6 +71,8 @@ struct RenderStats {
   int uiBatches = 0;       // the UI's own batches, before the pass merged them
   double uiCpuMs = 0;      // of cpuMs, the UI pass, its layout included
   double uiSubmitMs = 0;   // of uiCpuMs, inside its draw calls
+  int uiTextures = 0;      // sprite textures held for the UI
+  int uiTextureUploads = 0;
 };
 
 class GlRenderer {

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/gl_shaders.h"
 #include "platform/desktop/gl_ui_shaders.h"
+#include "platform/engine/log.h"
 #include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
 
@@ -29,6 +30,7 @@ bool GlUi::Init(std::string& why) {
   program_ = BuildProgram(kUiVertexShader, kUiFragmentShader, why);
   if (!program_) return false;
   transformLoc_ = glGetUniformLocation(program_, "u_transform");
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   glUseProgram(program_);
   for (int i = 0; i < kUiTextureSlots; ++i) {
     std::string name = "u_textures[" + std::to_string(i) + "]";
@@ -79,8 +81,13 @@ void GlUi::Sync(const std::shared_ptr<const Sprite>& sprite, GlUiStats& stats) {
   const std::vector<uint8_t>& px = sprite->pixels();
   // Text is drawn near the size it was baked at, and mipmaps would bleed neighbouring glyphs into each other.
   bool fontAtlas = sprite.get() == Font::Default()->atlas().get();
-  if (px.size() < size_t(w) * size_t(h) * 4) {
-    const uint8_t clear[4] = {0, 0, 0, 0};  // a sprite that lies about its size draws nothing
+  bool tooBig = w > maxTextureSize_ || h > maxTextureSize_;
+  if (tooBig || px.size() < size_t(w) * size_t(h) * 4) {
+    // Drawn clear rather than as whatever the driver makes of it.
+    if (tooBig)
+      Debug::LogWarning("Sprite " + sprite->name() + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                        ", more than this GPU's " + std::to_string(maxTextureSize_) + ": not drawn");
+    const uint8_t clear[4] = {0, 0, 0, 0};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     fontAtlas = true;
   } else if (fontAtlas) {

@@ -22,8 +22,9 @@
 // its version changes; its texture is dropped once the sprite is gone, or
 // not drawn for kForgetFrames frames. Sprites get mipmaps and their
 // transparent texels the colour of their edges; font atlases are left as
-// baked (text is drawn near its baked size). Blending is straight alpha,
-// like the rest of the renderer.
+// baked (text is drawn near its baked size). A sprite larger than the GPU
+// takes is drawn clear, with a warning. Blending is straight alpha, like
+// the rest of the renderer.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -82,6 +83,7 @@ class GlUi {
   uint64_t frame_ = 0;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint transformLoc_ = -1;
+  GLint maxTextureSize_ = 2048;
   UIFrame ui_;
   UiGpuFrame gpu_;
   std::unordered_map<uint64_t, Texture> textures_;  // by sprite id

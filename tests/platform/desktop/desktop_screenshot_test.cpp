@@ -433,4 +433,48 @@ TEST_F(DesktopUiTest, MasksClipTheirChildrenToTheirRect) {
   EXPECT_EQ(red, (b.x1 - b.x0) * (b.y1 - b.y0)) << "no red outside the viewport";
 }
 
+TEST_F(DesktopUiTest, SpritesAreUploadedOnceAgainWhenChangedAndDroppedWhenGone) {
+  vb::DesktopConfig config;
+  config.width = 320;
+  config.height = 180;
+  config.hidden = true;
+  config.vsync = false;
+  config.screenshot = (dir_ / "shot.png").string();
+  std::string why;
+  auto desktop = vb::DesktopPlatform::Create(config, why);
+  if (!desktop) GTEST_SKIP() << "no GL: " << why;
+  desktop->Attach(engine);
+  auto frame = [&](bool shot = false) {
+    desktop->PumpEvents(engine);
+    engine.Step();
+    desktop->EndFrame(engine, shot);
+    return desktop->LastFrameStats();
+  };
+
+  vb::Canvas* canvas = vb::CreateCanvas("Canvas", {320, 180});
+  auto sprite = vb::Sprite::Create(4, 4, vb::Color32(255, 0, 0, 255));
+  vb::Image* img = vb::CreateImage(canvas->transform(), "Picture", vb::Color::White(), {320, 180});
+  img->sprite = sprite;
+  vb::CreateText(canvas->transform(), "Caption", "Caption", 20, {200, 30});  // drawn from the font atlas
+  vb::DesktopFrameStats s = frame();
+  EXPECT_EQ(s.uiTextures, 2) << "the font atlas and the sprite";
+  EXPECT_EQ(s.uiTextureUploads, 2);
+  EXPECT_EQ(frame().uiTextureUploads, 0);
+
+  std::vector<uint8_t> green(4 * 4 * 4, 0);
+  for (size_t i = 0; i < green.size(); i += 4) green[i + 1] = 255, green[i + 3] = 255;
+  ASSERT_TRUE(sprite->SetPixels(green));
+  EXPECT_EQ(frame(true).uiTextureUploads, 1);
+  Image shot;
+  ASSERT_TRUE(shot.Load(config.screenshot));
+  EXPECT_GT(shot.Share(0, 0, shot.width, shot.height, Green), 0.9) << "the new pixels";
+  EXPECT_EQ(shot.Share(0, 0, shot.width, shot.height, Red), 0) << "not the old";
+
+  vb::Object::Destroy(img->gameObject());
+  sprite.reset();
+  frame();
+  EXPECT_EQ(frame().uiTextures, 1) << "the sprite's texture went with it";
+  desktop->Detach(engine);
+}
+
 }  // namespace
