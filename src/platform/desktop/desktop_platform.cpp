@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/pointer_capture.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 
 namespace vb {
 namespace {
@@ -328,13 +329,23 @@ bool SdlDesktop::PumpEvents(Engine& engine) {
 
 void SdlDesktop::UpdateTextInput(Engine& engine) {
   EventSystem* es = engine.FindService<EventSystem>();
-  bool want = es && es->WantsTextInput();
+  InputField* field = es ? es->focusedInputField() : nullptr;
+  bool want = field != nullptr;
   if (want == typing_) return;
   typing_ = want;
-  if (want)
-    SDL_StartTextInput();
-  else
+  if (!want) {
     SDL_StopTextInput();
+    return;
+  }
+  // Where the field is, in window points from the top left, so an input method's window opens beside it.
+  if (RectTransform* rt = RectTransform::Of(field)) {
+    Rect r = rt->screenRect();
+    float sx = drawable_.width > 0 ? float(windowSize_.width) / float(drawable_.width) : 1;
+    float sy = drawable_.height > 0 ? float(windowSize_.height) / float(drawable_.height) : 1;
+    SDL_Rect box{int(r.x * sx), int((float(drawable_.height) - r.yMax()) * sy), int(r.width * sx), int(r.height * sy)};
+    SDL_SetTextInputRect(&box);
+  }
+  SDL_StartTextInput();
 }
 
 void SdlDesktop::EndFrame(Engine& engine, bool lastFrame) {
