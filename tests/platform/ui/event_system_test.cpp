@@ -311,3 +311,24 @@ TEST_F(DragTest, ADragOverAButtonInAScrollViewScrollsInsteadOfClicking) {
   Tap(200, y + 60);
   EXPECT_EQ(clicked, 1) << "a plain tap still clicks";
 }
+
+TEST_F(ClickTest, ComponentsAddedOrRemovedLaterAreSeen) {
+  Canvas* c = RectTransform::Of(a)->canvas();
+  GameObject* go = At(CreateUIObject("Late", c->transform()), 600, 300, 100, 100);
+  Frame();
+  EXPECT_EQ(es().RaycastTopmost({650, 350}), nullptr);
+  Image* img = go->AddComponent<Image>();
+  Frame();
+  EXPECT_EQ(es().RaycastTopmost({650, 350}), go);
+  img->set_enabled(false);
+  Frame();
+  EXPECT_EQ(es().RaycastTopmost({650, 350}), nullptr);
+  img->set_enabled(true);
+  Object::Destroy(img);
+  Frame();
+  Frame();
+  EXPECT_EQ(es().RaycastTopmost({650, 350}), nullptr);
+  go->AddComponent<Image>();
+  Frame();
+  EXPECT_EQ(es().RaycastTopmost({650, 350}), go);
+}
