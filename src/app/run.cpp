@@ -91,8 +91,7 @@ int RunGame(const AppOptions& options) {
       if (desktop) desktop->Attach(engine);
       for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.quitRequested(); ++frame) {
         if (desktop && !desktop->PumpEvents(engine)) break;
-        double next = desktop ? engine.realtimeSinceStartup() : engine.unscaledTime() + options.dt;
-        script.BeforeFrame(engine, next);
+        script.BeforeFrame(engine);
         engine.Step();
         if (desktop) desktop->EndFrame(engine, options.frames >= 0 && frame + 1 == options.frames);
       }

@@ -81,7 +81,7 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
-void ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {
+void ScriptPlayer::BeforeFrame(Engine& engine) {
   if (!clickSystem_) {
     // Clicks land after the frame's input, before the behaviours update, as a tap would.
     clickSystem_ = engine.AddSystem(FramePhase::Input, [this, &engine] {
@@ -97,6 +97,7 @@ void ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {
       }
     });
   }
+  const double frameTime = engine.UpcomingUnscaledTime();
   while (next_ < events_.size() && events_[next_].at <= frameTime + 1e-9) {
     const ScriptEvent& e = events_[next_++];
     switch (e.kind) {

@@ -40,9 +40,10 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<ScriptEvent> events);
-  // Before a frame that will run at unscaled time `frameTime`: queues input,
-  // and runs pause, resume and quit on the engine.
-  void BeforeFrame(Engine& engine, double frameTime);
+  // Before each frame: queues the input of the events that the coming frame's
+  // unscaled time reaches (the engine's own, capped step), and runs pause,
+  // resume and quit on the engine.
+  void BeforeFrame(Engine& engine);
   bool finished() const { return next_ >= events_.size(); }
 
  private:

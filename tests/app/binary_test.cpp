@@ -74,6 +74,24 @@ TEST(Binary, ScriptedQuitEndsTheRunEarly) {
   fs::remove_all(d);
 }
 
+// Steps above the engine's maximum are capped; the script follows the engine's clock, not the requested step.
+TEST(Binary, ScriptTimesFollowTheCappedClockOfALargeDt) {
+  fs::path d = TempDir("dt");
+  std::ofstream(d / "s.txt") << "at 2 key down B\nat 2.4 key up B\nat 3 key down E\nat 3.4 key up E\nat 4 quit\n";
+  RunResult r = RunBinary("--headless --dt 1 --log all --log-time --data-dir " + (d / "data").string() +
+                          " --script " + (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t at = r.out.find(" [VP1] Build started.");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  size_t begin = r.out.rfind('\n', at) + 1;  // "I FRAME TIME [VP1] ..."
+  long long frame = 0;
+  double time = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + begin, "I %lld %lf", &frame, &time), 2) << r.out.substr(begin, 80);
+  EXPECT_EQ(frame, 15) << "0.2 s per frame";
+  EXPECT_NEAR(time, 3.0, 1e-3);
+  fs::remove_all(d);
+}
+
 TEST(Script, ParsesEveryKindOfLine) {
   std::vector<vb::ScriptEvent> ev;
   std::string err;
