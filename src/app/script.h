@@ -12,7 +12,8 @@
 // '#' starts a comment; blank lines are skipped. Times are seconds since
 // start in unscaled game time; an event fires at the start of the first
 // frame that reaches its time. A line that isn't one of these is an error
-// naming its line number.
+// naming its line number and echoing the line (escaped, at most 200
+// characters); a path that is a folder or cannot be read is an error too.
 #pragma once
 
 #include <string>

@@ -58,6 +58,19 @@ TEST(Binary, MalformedScriptLineIsReportedWithItsNumber) {
   fs::remove_all(d);
 }
 
+TEST(Binary, ScriptThatIsAFolderIsABadOption) {
+  fs::path d = TempDir("scriptdir");
+  fs::create_directories(d / "scripts");
+  RunResult r = RunBinary("--headless --frames 10 --data-dir " + (d / "data").string() + " --script " +
+                          (d / "scripts").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("is a folder"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(d / "data")) << "refused before anything starts";
+  r = RunBinary("--headless --frames 10 --data-dir " + (d / "data").string() + " --script " + (d / "none.txt").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  fs::remove_all(d);
+}
+
 TEST(Binary, BadOptionsExitTwo) {
   for (const char* args : {"--frames x", "--log loud", "--bogus", "--dt 0"}) {
     RunResult r = RunBinary(std::string("--headless ") + args);

@@ -40,4 +40,40 @@ TEST(ScriptPlayer, EventsFireInTheFirstFrameThatReachesTheirTime) {
   }
 }
 
+// A bad line is echoed short and printable, whatever it holds.
+TEST(Script, BadLinesAreEchoedAtMostTwoHundredCharactersAndEscaped) {
+  struct Case {
+    const char* name;
+    std::string line, echoStart;
+  } cases[] = {
+      {"plain", "at 1 jump", "at 1 jump"},
+      {"control bytes", std::string("at 1 \x1b[2Jjump\x01\x7f"), "at 1 \\x1B[2Jjump\\x01\\x7F"},
+      {"a backslash", "at 1 jump\\n", "at 1 jump\\\\n"},
+      {"bytes above ASCII", "at 1 jump \xC3\xA9\xFF", "at 1 jump \\xC3\\xA9\\xFF"},
+      {"exactly 200 characters", "at 1 " + std::string(195, 'y'), "at 1 " + std::string(195, 'y')},
+      {"very long", "at 1 " + std::string(5000, 'x'), "at 1 xxxx"},
+      {"long and unprintable", "at 1 " + std::string(3000, '\x02'), "at 1 \\x02\\x02"},
+      {"a NUL", std::string("at 1 ju\0mp", 11), "at 1 ju\\x00mp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScriptEvent> ev;
+    std::string err;
+    ASSERT_FALSE(ParseScript("at 0 pause\n" + c.line + "\n", ev, err));
+    EXPECT_EQ(err.rfind("script line 2: ", 0), 0u) << err;
+    const size_t colon = err.find(": ", err.find(": ") + 2);  // after "script line 2: WHY"
+    ASSERT_NE(colon, std::string::npos) << err;
+    const std::string echo = err.substr(colon + 2);
+    EXPECT_LE(echo.size(), 200u) << echo;
+    EXPECT_EQ(echo.rfind(c.echoStart, 0), 0u) << echo;
+    for (unsigned char ch : err) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << int(ch);
+    if (c.line.size() > 200) {
+      EXPECT_EQ(echo.substr(echo.size() - 3), "...") << "a cut line says so";
+    }
+    // An escape is never cut in half.
+    const size_t slash = echo.rfind("\\x");
+    if (slash != std::string::npos && echo.size() - slash < 4) ADD_FAILURE() << echo;
+  }
+}
+
 }  // namespace
