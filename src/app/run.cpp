@@ -82,6 +82,8 @@ int RunGame(const AppOptions& options) {
     scenes.modelPath = options.model;
     scenes.seed = options.seed.value_or(1);
     scenes.headless = !desktop;
+    // Headless runs without a data folder of their own (tests, tools) leave the player's world alone.
+    if (desktop || !options.dataDir.empty()) scenes.worldPath = dataDir + "/world.vxw";
     RegisterScenes(engine, scenes);
     if (!engine.LoadScene(options.scene)) {
       status = 2;

@@ -46,6 +46,7 @@ bool VoxelEnvironment::LoadWorld() {
   } else if (r != WorldLoadResult::Loaded && r != WorldLoadResult::Missing) {
     Debug::LogWarning("World not loaded: " + error);
   }
+  if (r == WorldLoadResult::Loaded) Debug::Log("World loaded from \"" + savePath + "\"");
   stock = world.AddStockDefinitions();
   return r == WorldLoadResult::Loaded;
 }
