@@ -17,8 +17,8 @@ namespace {
 constexpr size_t kEchoMax = 200;
 
 // A line as it may be shown on a terminal: bytes outside printable ASCII
-// (and the backslash) escaped, cut with "..." to at most kEchoMax characters.
-std::string Echo(const std::string& raw) {
+// (and the backslash) escaped, cut with "..." to at most `max` characters.
+std::string Echo(const std::string& raw, size_t max = kEchoMax) {
   std::string out;
   size_t cut = 0;  // the longest whole-piece prefix that leaves room for "..."
   for (unsigned char c : raw) {
@@ -29,9 +29,9 @@ std::string Echo(const std::string& raw) {
       std::snprintf(piece, sizeof piece, "%c", c);
     else
       std::snprintf(piece, sizeof piece, "\\x%02X", c);
-    if (out.size() + std::strlen(piece) > kEchoMax) return out.substr(0, cut) + "...";
+    if (out.size() + std::strlen(piece) > max) return out.substr(0, cut) + "...";
     out += piece;
-    if (out.size() + 3 <= kEchoMax) cut = out.size();
+    if (out.size() + 3 <= max) cut = out.size();
   }
   return out;
 }
@@ -293,7 +293,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     if (act == "key") {
       if (w.size() != 5 || (w[3] != "down" && w[3] != "up")) return fail("expected 'key down|up KEY'");
       auto k = KeyCodeFromName(w[4]);
-      if (!k) return fail("unknown key '" + Echo(w[4]) + "'");
+      if (!k) return fail("unknown key '" + Echo(w[4], 40) + "'");
       e.kind = ScriptEvent::Kind::Key;
       e.down = w[3] == "down";
       e.key = *k;

@@ -134,6 +134,7 @@ TEST(Script, BadLinesAreEchoedAtMostTwoHundredCharactersAndEscaped) {
       {"very long", "at 1 " + std::string(5000, 'x'), "at 1 xxxx"},
       {"long and unprintable", "at 1 " + std::string(3000, '\x02'), "at 1 \\x02\\x02"},
       {"a NUL", std::string("at 1 ju\0mp", 11), "at 1 ju\\x00mp"},
+      {"a long unknown key", "at 1 key down " + std::string(3000, 'K'), "at 1 key down KKKK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +146,7 @@ TEST(Script, BadLinesAreEchoedAtMostTwoHundredCharactersAndEscaped) {
     ASSERT_NE(colon, std::string::npos) << err;
     const std::string echo = err.substr(colon + 2);
     EXPECT_LE(echo.size(), 200u) << echo;
+    EXPECT_LE(err.size(), 300u) << "the reason is short too";
     EXPECT_EQ(echo.rfind(c.echoStart, 0), 0u) << echo;
     for (unsigned char ch : err) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << int(ch);
     if (c.line.size() > 200) {
