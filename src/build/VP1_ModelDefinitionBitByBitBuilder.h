@@ -136,6 +136,9 @@ class VP1_ModelDefinitionBitByBitBuilder : public vb::MonoBehaviour {
   // --- placement state
   bool building = false;
   bool completionTriggered = false;
+  // Counts cancels, so a place-all routine of a cancelled build never goes
+  // on into the next one.
+  int cancelCount = 0;
   bool placingAnimBusy = false;
   vb::Ref<vb::GameObject> placeProxyGO;
   std::shared_ptr<vb::Material> placeProxyMat;

@@ -200,15 +200,17 @@ void VP1_ModelDefinitionBitByBitBuilder::PlaceAllRemainingBitsInTime(float maxTi
 
 Routine VP1_ModelDefinitionBitByBitBuilder::Co_PlaceAllInTime(float timePerVoxel) {
   int total = static_cast<int>(queue->size());
+  const int build = cancelCount;
   while (queueIndex < total) {
-    // A cancel drops the queue; the routine ends where it stands.
-    if (!queue || queueIndex >= static_cast<int>(queue->size())) co_return;
+    // A cancel drops the queue; the routine ends where it stands, even when
+    // a new build has begun during its wait.
+    if (build != cancelCount || !queue || queueIndex >= static_cast<int>(queue->size())) co_return;
     const StepBit step = (*queue)[static_cast<size_t>(queueIndex++)];
     Vector3d pos = buildOriginCenter + step.localOffset;
     if (replaceIfOccupied || !env->world.IsVoxelAt(pos, false, false)) {
       env->world.PlaceVoxel(pos, VoxelOrDefault(step.voxelDef), false, step.tint, 1, step.texRotation, true);
       co_await WaitForSeconds(timePerVoxel);
-      if (!queue || !env) co_return;
+      if (build != cancelCount || !queue || !env) co_return;
     }
   }
   // Taps, the last grow animation or a second place all may have ended this
@@ -256,6 +258,7 @@ void VP1_ModelDefinitionBitByBitBuilder::FinishBuildAndHidePreview() {
 }
 
 void VP1_ModelDefinitionBitByBitBuilder::CancelBuild() {
+  ++cancelCount;
   completionTriggered = false;
   building = false;
   queue.reset();

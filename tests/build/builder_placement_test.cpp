@@ -447,6 +447,22 @@ TEST_F(BuilderPlacementTest, CancelDuringPlaceAllEndsTheRoutineWithoutItsEnd) {
   EXPECT_EQ(CountActive("ShapeMarker"), 0);
 }
 
+// The old routine waits out its step, then must not place the new build's voxels.
+TEST_F(BuilderPlacementTest, PlaceAllOfACancelledBuildStopsWhenANewBuildBeginsDuringItsWait) {
+  builder->model = Box(10, 1, 10, 1);
+  builder->UI_ShowPreview();
+  builder->UI_PlaceAll();
+  Frames(31);
+  builder->UI_CancelPlacing();
+  builder->UI_ShowPreview();
+  builder->UI_StartPlacing();
+  const int afterTap = builder->queueIndex;
+  Frames(120);
+  EXPECT_EQ(builder->queueIndex, afterTap);
+  EXPECT_TRUE(builder->building);
+  EXPECT_FALSE(SawPanel(true, Panels::Complete));
+}
+
 TEST_F(BuilderPlacementTest, TapsDuringPlaceAllAdvanceTheSameIndex) {
   builder->model = Box(10, 1, 10, 1);
   builder->UI_ShowPreview();

@@ -48,6 +48,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/sprite_resource.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_draw_list.h"

@@ -7,6 +7,7 @@
 
 #include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/sprite_resource.h"
 
 using namespace vb;
 
@@ -64,6 +65,15 @@ TEST(SpriteTest, BadFilesGiveNullAndAClearError) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_NE(error.find(c.path), std::string::npos) << "names the file: " << error;
   }
+}
+
+TEST(SpriteTest, ResourcesLoadTheGamesSpritesOnceByPath) {
+  auto lock = Resources::Load<Sprite>("Sprites/UI/Lock");
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->name(), "Lock");
+  EXPECT_GT(lock->width(), 0);
+  EXPECT_EQ(Resources::Load<Sprite>("Sprites/UI/Lock"), lock);
+  EXPECT_FALSE(Resources::Load<Sprite>("Sprites/UI/NoSuchSprite"));
 }
 
 TEST(FontTest, MeasuresAndWrapsWithTheDefaultFont) {
