@@ -39,6 +39,7 @@ Engine::~Engine() {
   for (GameObject* root : RootObjects()) DestroyNow(root);
   objects_.clear();
   behaviours_.clear();
+  services_.clear();
   g_current = previous_;
 }
 

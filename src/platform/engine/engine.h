@@ -13,7 +13,10 @@
 //   engine.Run(120);                          // 120 frames, 2 s of game time
 //
 // One frame, always in this order:
-//   1. input            queued platform events become this frame's state
+//   1. input            queued platform events become this frame's state, then the
+//                       input-phase systems in registration order: first of all the
+//                       UI's event system (ui/event_system.h: layout, pointer and
+//                       text events to UI controls), made with the first canvas
 //   2. first-frame      Start of behaviours that have not started yet
 //   3. triggers         enter and leave calls of trigger volumes
 //   4. every-frame      Update
@@ -32,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -125,6 +129,21 @@ class Engine {
   size_t objectCount() const { return objects_.size(); }
 
   InputState& input() { return input_; }
+
+  // One T per engine for the kinds above the engine (the UI's event system):
+  // made on first use with T(Engine&), destroyed with the engine after its objects.
+  template <class T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
   std::string dataDir;
   int screenWidth = 1280;
   int screenHeight = 720;
@@ -216,6 +235,7 @@ class Engine {
   std::vector<System> systems_;
   int nextSystemId_ = 1;
   InputState input_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 // Static facades over the current engine, as game code reads them.

@@ -61,9 +61,10 @@ void InputState::BeginFrame() {
   released_.clear();
   pointerDelta = {};
   scroll = {};
-  auto events = std::move(queue_);
+  text.clear();
+  frame_ = std::move(queue_);
   queue_.clear();
-  for (const InputEvent& e : events) {
+  for (const InputEvent& e : frame_) {
     switch (e.kind) {
       case InputEvent::Kind::MouseButton:
         pointer = e.position;
@@ -85,6 +86,9 @@ void InputState::BeginFrame() {
         break;
       case InputEvent::Kind::Scroll:
         scroll += e.delta;
+        break;
+      case InputEvent::Kind::Text:
+        text += e.text;
         break;
     }
   }
@@ -109,6 +113,8 @@ bool Input::anyKeyDown() { return State().AnyPressed(); }
 Vector3 Input::mousePosition() { return State().pointer; }
 Vector3 Input::mouseDelta() { return State().pointerDelta; }
 Vector3 Input::mouseScrollDelta() { return State().scroll; }
+const std::string& Input::inputString() { return State().text; }
+const std::vector<InputEvent>& Input::events() { return State().frameEvents(); }
 
 void Input::Queue(const InputEvent& e) { State().Queue(e); }
 void Input::QueueKey(KeyCode k, bool down) {
@@ -137,6 +143,13 @@ void Input::QueueScroll(Vector3 delta) {
   InputEvent e;
   e.kind = InputEvent::Kind::Scroll;
   e.delta = delta;
+  Queue(e);
+}
+
+void Input::QueueText(std::string utf8) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.text = std::move(utf8);
   Queue(e);
 }
 

@@ -4,6 +4,7 @@
 //   if (vb::Input::GetKey(vb::KeyCode::LeftShift)) ...   // held
 //   if (vb::Input::GetMouseButtonDown(0)) ...            // also KeyCode::Mouse0
 //   vb::Vector3 p = vb::Input::mousePosition();          // pixels, origin bottom left
+//   std::string typed = vb::Input::inputString();        // UTF-8 text typed this frame
 //
 // The platform (SDL, the headless script, a test) queues events with
 // InputQueue; the engine applies them at the start of each frame, so a key
@@ -35,11 +36,14 @@ std::optional<KeyCode> KeyCodeFromName(const std::string& name);
 std::string KeyCodeName(KeyCode k);
 
 struct InputEvent {
-  enum class Kind { Key, MouseButton, MouseMove, Scroll } kind = Kind::Key;
+  // Text: characters typed (UTF-8), apart from the keys that made them; the
+  // focused input field takes them (ui/event_system.h).
+  enum class Kind { Key, MouseButton, MouseMove, Scroll, Text } kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;
   Vector3 position;  // pointer position for mouse events
   Vector3 delta;     // motion or wheel
+  std::string text;  // for Text
 };
 
 class Input {
@@ -55,6 +59,10 @@ class Input {
   // Pointer motion and wheel since the last frame.
   static Vector3 mouseDelta();
   static Vector3 mouseScrollDelta();
+  // The text typed since the last frame, in order (UTF-8).
+  static const std::string& inputString();
+  // This frame's events in the order they came (the UI replays them).
+  static const std::vector<InputEvent>& events();
 
   // Platform side: queue for the next frame.
   static void Queue(const InputEvent& e);
@@ -62,6 +70,7 @@ class Input {
   static void QueueMouseButton(int button, bool down, Vector3 position);
   static void QueueMouseMove(Vector3 position, Vector3 delta);
   static void QueueScroll(Vector3 delta);
+  static void QueueText(std::string utf8);
 };
 
 // The engine's view of input; one per engine.
@@ -74,13 +83,16 @@ class InputState {
   bool Pressed(KeyCode k) const;
   bool Released(KeyCode k) const;
   bool AnyPressed() const { return !pressed_.empty(); }
+  const std::vector<InputEvent>& frameEvents() const { return frame_; }
   Vector3 pointer;
   Vector3 pointerDelta;
   Vector3 scroll;
+  std::string text;
 
  private:
   static bool In(const std::vector<KeyCode>& v, KeyCode k);
   std::vector<InputEvent> queue_;
+  std::vector<InputEvent> frame_;
   std::vector<KeyCode> held_, pressed_, released_;
 };
 

@@ -1,6 +1,6 @@
 // math.h: the small vector, colour and rotation types every layer shares.
 //
-//   Vector3 (float), Vector3d (double, voxel world positions),
+//   Vector2 (float, UI and screen positions), Vector3 (float), Vector3d (double, voxel world positions),
 //   Vector3Int (integer cells), Color (four floats 0..1), Color32 (8 bits
 //   per channel), Quaternion (rotations; Euler angles in degrees, y up,
 //   left-handed like the engine the game was designed for: a positive turn
@@ -13,6 +13,24 @@
 #include <string>
 
 namespace vb {
+
+struct Vector2 {
+  float x = 0, y = 0;
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator-() const { return {-x, -y}; }
+  constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+  constexpr bool operator==(const Vector2&) const = default;
+  float Magnitude() const { return std::sqrt(x * x + y * y); }
+  float SqrMagnitude() const { return x * x + y * y; }
+  static constexpr Vector2 Zero() { return {0, 0}; }
+  static constexpr Vector2 One() { return {1, 1}; }
+};
 
 struct Vector3 {
   float x = 0, y = 0, z = 0;

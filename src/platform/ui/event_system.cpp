@@ -1,0 +1,299 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_layout.h"
+
+namespace vb {
+namespace {
+
+std::string PathOf(const GameObject* go) {
+  std::string path;
+  for (const GameObject* g = go; g; g = g->parentObject()) path = "/" + g->name() + path;
+  return path;
+}
+
+// The first enabled handler of kind H on the object, or nullptr.
+template <class H>
+bool HasHandler(const GameObject* go) {
+  for (const auto& c : go->components()) {
+    if (c->destroyed()) continue;
+    if (!dynamic_cast<H*>(c.get())) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+    return true;
+  }
+  return false;
+}
+
+// The object itself or its nearest parent with a handler of kind H.
+template <class H>
+GameObject* HandlerOf(GameObject* go) {
+  for (GameObject* g = go; g; g = g->parentObject())
+    if (g->activeInHierarchy() && HasHandler<H>(g)) return g;
+  return nullptr;
+}
+
+// Calls every enabled handler of kind H on the object; a throw is logged.
+template <class H, class F>
+bool Execute(GameObject* go, const char* what, F&& call) {
+  if (!go || go->destroyed()) return false;
+  bool any = false;
+  auto comps = go->components();
+  for (auto& c : comps) {
+    if (c->destroyed()) continue;
+    H* h = dynamic_cast<H*>(c.get());
+    if (!h) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+    any = true;
+    try {
+      call(h);
+    } catch (const std::exception& e) {
+      ReportUIException(std::string(what) + " on " + PathOf(go), e.what());
+    } catch (...) {
+      ReportUIException(std::string(what) + " on " + PathOf(go), "unknown exception");
+    }
+  }
+  return any;
+}
+
+template <class H, class F>
+GameObject* ExecuteHierarchy(GameObject* go, const char* what, F&& call) {
+  GameObject* target = HandlerOf<H>(go);
+  if (target) Execute<H>(target, what, call);
+  return target;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine), layout_(std::make_unique<UILayout>()) {
+  systemId_ = engine_.AddSystem(FramePhase::Input, [this] { Process(); });
+}
+
+EventSystem::~EventSystem() { engine_.RemoveSystem(systemId_); }
+
+EventSystem* EventSystem::current() {
+  Engine* e = Engine::Current();
+  return e ? &e->Service<EventSystem>() : nullptr;
+}
+
+void EventSystem::AddCanvas(Canvas* c) {
+  for (auto& r : canvases_)
+    if (r.get() == c) return;
+  canvases_.push_back(c);
+}
+
+void EventSystem::RemoveCanvas(Canvas* c) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [c](const Ref<Canvas>& r) { return !r || r.get() == c; }),
+                  canvases_.end());
+}
+
+void EventSystem::UpdateLayout() { layout_->Build(canvases_, engine_.screenWidth, engine_.screenHeight); }
+
+GameObject* EventSystem::RaycastTopmost(Vector2 p) const {
+  const auto& nodes = layout_->nodes;
+  for (size_t i = nodes.size(); i-- > 0;) {
+    const UINode& n = nodes[i];
+    if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+    if (layout_->canvases[static_cast<size_t>(n.canvas)].world) continue;
+    if (!n.screenRect.Contains(p) || (n.clipped && !n.clip.Contains(p))) continue;
+    if (n.go->destroyed() || !n.graphic->isActiveAndEnabled() || !n.graphic->Raycast(p)) continue;
+    return n.go;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
+  std::vector<GameObject*> out;
+  const auto& nodes = layout_->nodes;
+  for (size_t i = nodes.size(); i-- > 0;) {
+    const UINode& n = nodes[i];
+    if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+    if (layout_->canvases[static_cast<size_t>(n.canvas)].world) continue;
+    if (!n.screenRect.Contains(p) || (n.clipped && !n.clip.Contains(p))) continue;
+    if (n.go->destroyed() || !n.graphic->isActiveAndEnabled() || !n.graphic->Raycast(p)) continue;
+    out.push_back(n.go);
+  }
+  return out;
+}
+
+InputField* EventSystem::focusedInputField() const {
+  GameObject* s = selected_.get();
+  if (!s) return nullptr;
+  InputField* f = s->GetComponent<InputField>();
+  return f && f->isFocused() ? f : nullptr;
+}
+
+bool EventSystem::WantsTextInput() const { return focusedInputField() != nullptr; }
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+  if (go == selected_.get()) return;
+  GameObject* old = selected_.get();
+  selected_ = go;
+  BaseEventData d;
+  if (old) Execute<IDeselectHandler>(old, "OnDeselect", [&](IDeselectHandler* h) { h->OnDeselect(d); });
+  if (go && selected_.get() == go)
+    Execute<ISelectHandler>(go, "OnSelect", [&](ISelectHandler* h) { h->OnSelect(d); });
+}
+
+namespace {
+PointerEventData MakeData(Vector2 p, Vector2 delta, Vector2 pressPos) {
+  PointerEventData d;
+  d.position = p;
+  d.delta = delta;
+  d.pressPosition = pressPos;
+  return d;
+}
+}  // namespace
+
+void EventSystem::Process() {
+  keyboardTaken_ = false;
+  if (releasedThisFrame_) {
+    pressTaken_ = false;
+    releasedThisFrame_ = false;
+  }
+  UpdateLayout();
+  // A pressed or dragged object that went away ends the press quietly.
+  if (pressed_ && !press_ && !drag_ && !rawPress_) eligibleForClick_ = false;
+  const InputState& in = engine_.input();
+  for (const InputEvent& e : in.frameEvents()) {
+    Vector2 p{e.position.x, e.position.y};
+    switch (e.kind) {
+      case InputEvent::Kind::MouseButton:
+        if (e.key != KeyCode::Mouse0) break;
+        if (e.down)
+          PointerDown(p);
+        else
+          PointerUp(p);
+        break;
+      case InputEvent::Kind::MouseMove: PointerMove(p); break;
+      case InputEvent::Kind::Scroll: Scroll(lastPos_, {e.delta.x, e.delta.y}); break;
+      default: break;
+    }
+  }
+  Vector2 now{in.pointer.x, in.pointer.y};
+  UpdateHover(now);
+  DeliverKeys();
+}
+
+void EventSystem::UpdateHover(Vector2 p) {
+  GameObject* hit = RaycastTopmost(p);
+  overUI_ = hit != nullptr;
+  GameObject* enter = HandlerOf<IPointerEnterHandler>(hit);
+  if (enter == hover_.get()) return;
+  PointerEventData d = MakeData(p, {}, pressPos_);
+  d.pointerEnter = hit;
+  if (GameObject* old = hover_.get())
+    Execute<IPointerExitHandler>(old, "OnPointerExit", [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
+  hover_ = enter;
+  if (enter) Execute<IPointerEnterHandler>(enter, "OnPointerEnter", [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+}
+
+void EventSystem::PointerDown(Vector2 p) {
+  if (pressed_) PointerUp(lastPos_);
+  lastPos_ = pressPos_ = p;
+  UpdateHover(p);
+  GameObject* hit = RaycastTopmost(p);
+  pressTaken_ = hit != nullptr || (releasedThisFrame_ && pressTaken_);
+  releasedThisFrame_ = false;
+  pressed_ = true;
+  dragging_ = false;
+  PointerEventData d = MakeData(p, {}, p);
+  d.pointerCurrentRaycast = d.pointerEnter = hit;
+  d.eligibleForClick = true;
+  // A press on something that would not select the current selection deselects it.
+  if (HandlerOf<ISelectHandler>(hit) != selected_.get()) SetSelectedGameObject(nullptr);
+  GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, "OnPointerDown",
+                                                             [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+  if (!press) press = HandlerOf<IPointerClickHandler>(hit);
+  press_ = press;
+  rawPress_ = hit;
+  drag_ = HandlerOf<IDragHandler>(hit);
+  eligibleForClick_ = true;
+}
+
+void EventSystem::PointerMove(Vector2 p) {
+  Vector2 delta = p - lastPos_;
+  lastPos_ = p;
+  if (!pressed_) return;
+  GameObject* drag = drag_.get();
+  if (!drag) return;
+  PointerEventData d = MakeData(p, delta, pressPos_);
+  d.pointerCurrentRaycast = d.pointerEnter = RaycastTopmost(p);
+  d.pointerPress = press_.get();
+  d.rawPointerPress = rawPress_.get();
+  d.pointerDrag = drag;
+  if (!dragging_) {
+    if ((p - pressPos_).SqrMagnitude() < pixelDragThreshold * pixelDragThreshold) return;
+    dragging_ = true;
+    d.dragging = true;
+    Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
+    if (GameObject* press = press_.get(); press && press != drag) {
+      // The drag took over: the pressed control lets go without a click.
+      Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+      press_.reset();
+      rawPress_.reset();
+      eligibleForClick_ = false;
+    }
+  }
+  d.dragging = true;
+  if (GameObject* g = drag_.get())
+    Execute<IDragHandler>(g, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
+}
+
+void EventSystem::PointerUp(Vector2 p) {
+  if (!pressed_) return;
+  if (!(p == lastPos_)) PointerMove(p);
+  GameObject* hit = RaycastTopmost(p);
+  PointerEventData d = MakeData(p, {}, pressPos_);
+  d.pointerCurrentRaycast = d.pointerEnter = hit;
+  d.pointerPress = press_.get();
+  d.rawPointerPress = rawPress_.get();
+  d.pointerDrag = drag_.get();
+  d.dragging = dragging_;
+  d.eligibleForClick = eligibleForClick_;
+  if (GameObject* press = press_.get()) {
+    Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+    if (eligibleForClick_ && press == HandlerOf<IPointerClickHandler>(hit)) {
+      d.clickCount = 1;
+      Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
+    }
+  }
+  if (dragging_) {
+    ExecuteHierarchy<IDropHandler>(hit, "OnDrop", [&](IDropHandler* h) { h->OnDrop(d); });
+    if (GameObject* g = drag_.get())
+      Execute<IEndDragHandler>(g, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+  }
+  pressed_ = false;
+  dragging_ = false;
+  eligibleForClick_ = false;
+  press_.reset();
+  rawPress_.reset();
+  drag_.reset();
+  releasedThisFrame_ = true;
+}
+
+void EventSystem::Scroll(Vector2 p, Vector2 delta) {
+  GameObject* hit = RaycastTopmost(p);
+  if (!hit) return;
+  PointerEventData d = MakeData(p, {}, pressPos_);
+  d.pointerCurrentRaycast = d.pointerEnter = hit;
+  d.scrollDelta = delta;
+  ExecuteHierarchy<IScrollHandler>(hit, "OnScroll", [&](IScrollHandler* h) { h->OnScroll(d); });
+}
+
+void EventSystem::DeliverKeys() {
+  GameObject* s = selected_.get();
+  if (!s) return;
+  if (!s->activeInHierarchy()) return;
+  if (focusedInputField()) keyboardTaken_ = true;
+  BaseEventData d;
+  Execute<IUpdateSelectedHandler>(s, "OnUpdateSelected", [&](IUpdateSelectedHandler* h) { h->OnUpdateSelected(d); });
+}
+
+}  // namespace vb

@@ -1,0 +1,235 @@
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+
+namespace vb {
+namespace {
+
+struct State {
+  Rect px;         // the parent's rect in pixels
+  float k = 1;     // pixels per canvas unit
+  float alpha = 1;
+  bool interactable = true;
+  bool blocks = true;
+  bool clipped = false;
+  Rect clip;
+  Canvas* canvas = nullptr;
+  int canvasIndex = 0;
+};
+
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The components the pass cares about, found in one walk over the object's list.
+struct Parts {
+  RectTransform* rt = nullptr;
+  Graphic* graphic = nullptr;
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  Selectable* selectable = nullptr;
+  Slider* slider = nullptr;
+  ScrollRect* scroll = nullptr;
+  bool mask = false;
+  bool hasGroups = false;
+};
+
+Parts Find(const GameObject* go) {
+  Parts p;
+  for (const auto& c : go->components()) {
+    Component* comp = c.get();
+    if (comp->destroyed()) continue;
+    if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
+      if (!p.rt) p.rt = rt;
+      continue;
+    }
+    auto* b = dynamic_cast<Behaviour*>(comp);
+    if (!b || !b->enabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(b)) {
+      if (!p.graphic) p.graphic = g;
+    } else if (auto* s = dynamic_cast<Selectable*>(b)) {
+      if (!p.selectable) p.selectable = s;
+      if (auto* sl = dynamic_cast<Slider*>(s)) p.slider = sl;
+    } else if (auto* lg = dynamic_cast<LayoutGroup*>(b)) {
+      if (!p.group) p.group = lg;
+    } else if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
+      p.fitter = f;
+    } else if (dynamic_cast<CanvasGroup*>(b)) {
+      p.hasGroups = true;
+    } else if (auto* sr = dynamic_cast<ScrollRect*>(b)) {
+      p.scroll = sr;
+    } else if (dynamic_cast<RectMask2D*>(b) || dynamic_cast<Mask*>(b)) {
+      p.mask = true;
+    }
+  }
+  return p;
+}
+
+void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
+  Parts parts = Find(go);
+  State st = in;
+  UINode node;
+  node.go = go;
+  node.rect = parts.rt;
+  Rect px = in.px;
+  float k = in.k;
+  if (RectTransform* rt = parts.rt) {
+    if (parts.fitter) {
+      Vector2 pref = parts.group ? parts.group->PreferredSize(*rt) : PreferredSizeOf(*rt);
+      if (parts.fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
+        rt->sizeDelta.x = pref.x - (rt->anchorMax.x - rt->anchorMin.x) * in.px.width / in.k;
+      if (parts.fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
+        rt->sizeDelta.y = pref.y - (rt->anchorMax.y - rt->anchorMin.y) * in.px.height / in.k;
+    }
+    Vector2 aMin{in.px.x + rt->anchorMin.x * in.px.width, in.px.y + rt->anchorMin.y * in.px.height};
+    Vector2 aMax{in.px.x + rt->anchorMax.x * in.px.width, in.px.y + rt->anchorMax.y * in.px.height};
+    Vector2 size{aMax.x - aMin.x + rt->sizeDelta.x * k, aMax.y - aMin.y + rt->sizeDelta.y * k};
+    Vector2 ref{aMin.x + (aMax.x - aMin.x) * rt->pivot.x + rt->anchoredPosition.x * k,
+                aMin.y + (aMax.y - aMin.y) * rt->pivot.y + rt->anchoredPosition.y * k};
+    // A world canvas's own scale takes it into the world, not into its pixels.
+    Vector3 ls = root ? Vector3::One() : go->transform()->localScale();
+    Rect units{-size.x / k * rt->pivot.x, -size.y / k * rt->pivot.y, size.x / k, size.y / k};
+    size = {size.x * ls.x, size.y * ls.y};
+    px = {ref.x - size.x * rt->pivot.x, ref.y - size.y * rt->pivot.y, size.x, size.y};
+    k = k * ls.x;  // uniform scale for children's units; x governs
+    UILayout::SetComputed(*rt, units, px, in.canvas);
+    if (parts.group) parts.group->SetLayout(*rt);
+    if (parts.slider) parts.slider->UpdateVisuals();
+    if (parts.scroll) parts.scroll->Clamp();
+  }
+  if (parts.hasGroups) {
+    for (CanvasGroup* cg : go->GetComponents<CanvasGroup>()) {
+      if (!cg->enabled()) continue;
+      if (cg->ignoreParentGroups) {
+        st.alpha = cg->alpha;
+        st.interactable = cg->interactable;
+        st.blocks = cg->blocksRaycasts;
+      } else {
+        st.alpha *= cg->alpha;
+        st.interactable = st.interactable && cg->interactable;
+        st.blocks = st.blocks && cg->blocksRaycasts;
+      }
+    }
+  }
+  node.graphic = parts.graphic;
+  node.screenRect = px;
+  node.scale = k;
+  node.alpha = st.alpha;
+  node.interactable = st.interactable;
+  node.blocksRaycasts = st.blocks;
+  node.clipped = in.clipped;
+  node.clip = in.clip;
+  node.canvas = in.canvasIndex;
+  out.nodes.push_back(node);
+  if (parts.selectable) parts.selectable->RefreshTint();
+
+  st.px = px;
+  st.k = k;
+  if (parts.mask) {
+    st.clip = st.clipped ? Intersect(st.clip, px) : px;
+    st.clipped = true;
+  }
+  for (Transform* ch : go->transform()->children()) {
+    GameObject* c = ch->gameObject();
+    if (c->activeSelf() && !c->destroyed()) Walk(out, c, st, false);
+  }
+}
+
+int KindRank(const Canvas* c) {
+  switch (c->renderMode) {
+    case RenderMode::ScreenSpaceCamera: return 0;
+    case RenderMode::ScreenSpaceOverlay: return 1;
+    case RenderMode::WorldSpace: return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void UILayout::SetComputed(RectTransform& rt, Rect rect, Rect screen, Canvas* canvas) {
+  rt.rect_ = rect;
+  rt.screenRect_ = screen;
+  if (rt.canvas_.get() != canvas) rt.canvas_ = canvas;
+}
+
+void UILayout::SetScale(Canvas& c, float s) { c.scaleFactor_ = s; }
+
+void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight) {
+  canvases.clear();
+  nodes.clear();
+  registered.erase(std::remove_if(registered.begin(), registered.end(), [](const Ref<Canvas>& c) { return !c; }),
+                   registered.end());
+  std::vector<Canvas*> roots;
+  for (auto& r : registered) {
+    Canvas* c = r.get();
+    if (c->enabled() && c->gameObject()->activeInHierarchy() && c->isRootCanvas()) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    int ka = KindRank(a), kb = KindRank(b);
+    if (ka != kb) return ka < kb;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+  });
+  float w = static_cast<float>(screenWidth > 0 ? screenWidth : 1);
+  float h = static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+  for (Canvas* c : roots) {
+    CanvasEntry e;
+    e.canvas = c;
+    e.world = c->renderMode == RenderMode::WorldSpace;
+    e.firstNode = nodes.size();
+    State st;
+    st.canvas = c;
+    st.canvasIndex = static_cast<int>(canvases.size());
+    GameObject* go = c->gameObject();
+    RectTransform* rt = RectTransform::Of(go);
+    if (e.world) {
+      e.scale = 1;
+      Vector2 size = rt ? rt->sizeDelta : Vector2{100, 100};
+      Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+      st.px = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    } else {
+      CanvasScaler* scaler = go->GetComponent<CanvasScaler>();
+      e.scale = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : 1;
+      st.px = {0, 0, w, h};
+    }
+    st.k = e.scale;
+    SetScale(*c, e.scale);
+    canvases.push_back(e);
+    // The canvas object itself fills the screen (or keeps its world size).
+    if (rt) {
+      if (!e.world) {
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {0, 0};
+        rt->pivot = {0.5f, 0.5f};
+        rt->sizeDelta = {w / e.scale, h / e.scale};
+        rt->anchoredPosition = {w / e.scale / 2, h / e.scale / 2};
+        st.px = {0, 0, 0, 0};
+      } else {
+        st.px = {0, 0, 0, 0};
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->anchoredPosition = {0, 0};
+      }
+    }
+    Walk(*this, go, st, true);
+    canvases.back().endNode = nodes.size();
+  }
+}
+
+const UINode* UILayout::Find(const GameObject* go) const {
+  for (const UINode& n : nodes)
+    if (n.go == go) return &n;
+  return nullptr;
+}
+
+}  // namespace vb

@@ -1,0 +1,43 @@
+// ui_layout.h: one layout pass over every canvas: rects, groups, masks and the draw order.
+//
+//   vb::EventSystem::current()->UpdateLayout();
+//   for (const vb::UINode& n : vb::EventSystem::current()->layout().nodes) ...
+//
+// The pass walks each active root canvas depth first (parent before
+// children, children in order), runs layout groups and content size fitters
+// before a node's children are placed, computes every RectTransform's rects,
+// combines canvas groups and masks, lets sliders and scroll views move their
+// parts, refreshes control tints, and lists the nodes in draw order: camera
+// canvases, then overlay canvases, each by sortingOrder and creation order;
+// world-space canvases after them. The event system and the draw list both
+// read it; tests may too.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/event_system.h"
+
+namespace vb {
+
+class UILayout {
+ public:
+  struct CanvasEntry {
+    Canvas* canvas = nullptr;
+    float scale = 1;       // pixels per canvas unit
+    bool world = false;
+    size_t firstNode = 0;  // its nodes: [firstNode, endNode)
+    size_t endNode = 0;
+  };
+  std::vector<CanvasEntry> canvases;
+  std::vector<UINode> nodes;
+
+  void Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight);
+  // The node of an object in the last pass, or nullptr.
+  const UINode* Find(const GameObject* go) const;
+
+  // For the layout pass only (friend access to RectTransform and Canvas).
+  static void SetComputed(RectTransform& rt, Rect rect, Rect screen, Canvas* canvas);
+  static void SetScale(Canvas& c, float s);
+};
+
+}  // namespace vb
