@@ -1,6 +1,7 @@
 // desktop.h: the desktop platform: an SDL2 window with an OpenGL ES 3
 // context, input from the keyboard, mouse and touch screen, the renderer,
-// and screenshots.
+// sound (sdl_audio.h: opened on Attach, closed on Detach; silent without a
+// device), and screenshots.
 //
 //   std::string why;
 //   auto desktop = vb::DesktopPlatform::Create(config, why);  // nullptr: no display

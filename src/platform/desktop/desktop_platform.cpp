@@ -11,6 +11,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/screenshot.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/pointer_capture.h"
@@ -31,7 +32,10 @@ class SdlDesktop final : public DesktopPlatform {
   ~SdlDesktop() override { Close(); }
 
   bool Open(std::string& why);
-  void Attach(Engine& engine) override { UpdateSizes(engine); }
+  void Attach(Engine& engine) override {
+    UpdateSizes(engine);
+    audio_.Open(engine);
+  }
   bool PumpEvents(Engine& engine) override;
   void EndFrame(Engine& engine, bool lastFrame) override;
   void Detach(Engine& engine) override;
@@ -54,6 +58,7 @@ class SdlDesktop final : public DesktopPlatform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   GlRenderer renderer_;
+  SdlAudio audio_;
   PixelSize windowSize_, drawable_;
   bool captured_ = false;
   bool minimised_ = false;
@@ -336,6 +341,7 @@ void SdlDesktop::EndFrame(Engine& engine, bool lastFrame) {
 }
 
 void SdlDesktop::Detach(Engine& engine) {
+  audio_.Close(engine);
   ReleaseAll(engine);
   if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   captured_ = false;

@@ -3,6 +3,7 @@
 //   auto* env = go->AddComponent<vb::VoxelEnvironment>();   // the world in a scene
 //   env->world().PlaceVoxel(...);                             // voxel_world.h: cells, ray casts, saves
 //   auto model = vb::LoadVoxFile("assets/models/House.vox", &error);  // vox_reader.h
+//   auto shared = vb::Resources::Load<vb::ModelDefinition>("models/House");  // model_resource.h
 //   GameObject* bp = vb::CreateModelHighlight(*model, pivot);  // a translucent blueprint
 //
 // Also here: chunks and their meshes (voxel_chunk.h, voxel_mesher.h), the
@@ -13,6 +14,7 @@
 #include "platform/voxel/character_controller.h"
 #include "platform/voxel/inventory_window.h"
 #include "platform/voxel/model_highlight.h"
+#include "platform/voxel/model_resource.h"
 #include "platform/voxel/vox_reader.h"
 #include "platform/voxel/vox_writer.h"
 #include "platform/voxel/voxel_environment.h"
