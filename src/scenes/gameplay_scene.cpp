@@ -10,6 +10,7 @@
 #include "platform/voxel/vox_reader.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "scenes/BuilderKeyBindings.h"
+#include "scenes/gameplay_parts.h"
 
 namespace vb {
 namespace {
@@ -130,6 +131,17 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
     keys->shapes.push_back(LoadModel(modelDir + ShapeFileName(static_cast<ShapeNames>(i)) + ".vox"));
   builder->model = settings.modelPath.empty() ? keys->shapes[static_cast<size_t>(ShapeNames::House)]
                                               : LoadModel(settings.modelPath);
+
+  GameplayContext ctx{engine, settings};
+  ctx.canvas = canvas;
+  ctx.player = player;
+  ctx.env = env;
+  ctx.builder = builder;
+  ctx.camera = cam;
+  AddSelectionPanels(ctx);
+  AddSettingsAndAudio(ctx);
+  AddRewardZones(ctx);
+  AddSmallBehaviours(ctx);
 }
 
 }  // namespace vb
