@@ -144,7 +144,8 @@ vb::ModelDefinition Boy() {
   Look k{skin, shirt, shirt, skin, jeans, white, true};
   Body(c, k);
   c.Paint(BothSides(5, 0, 4, 7, 1, 9), Solid(0xd9302c));  // soles
-  c.Paint(B(7, 7, 7, 9, 10, 8) | B(6, 8, 7, 10, 9, 8), Solid(0xffd23c));  // star on the shirt
+  c.Paint(B(5, 8, 4, 11, 9, 8), Solid(0xf4f4f4));  // a sporty stripe round the shirt
+  c.Paint(B(6, 6, 7, 7, 8, 8) | B(6, 7, 7, 8, 8, 8) | B(7, 6, 7, 8, 7, 8), Solid(0xffd23c));  // badge
   c.Paint(B(5, 5, 4, 11, 6, 8), Mat(0x5a3a22, 0.04f));  // belt
   // Hair under the cap at the sides and back, a tuft on the forehead.
   c.Add(B(4, 13, 1, 12, 17, 4) | BothSides(3, 13, 3, 4, 17, 8), hair);
@@ -288,7 +289,7 @@ vb::ModelDefinition GentleMan() {
   c.Add(B(5, 3, 3, 11, 6, 4), suit);
   // Grey hair at the back and over the ears, a curled moustache, a monocle on the right eye.
   c.Add(B(4, 12, 1, 12, 17, 2), hair);
-  c.Paint(B(4, 12, 2, 12, 17, 4) | BothSides(4, 12, 4, 5, 16, 7), hair);
+  c.Paint(B(4, 12, 2, 12, 17, 4) | BothSides(4, 13, 4, 5, 16, 6), hair);
   Eyes(c, 14, 1, 1);
   c.Add(B(5, 12, 10, 11, 13, 11) | BothSides(4, 13, 10, 5, 14, 11), moustache);
   c.Add(B(8, 13, 10, 11, 16, 11) - B(9, 14, 10, 10, 15, 11), gold);

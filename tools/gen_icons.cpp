@@ -366,6 +366,7 @@ int main(int argc, char** argv) {
     view.yaw = 28, view.pitch = 18;
     view.fit = {0, 0, 2, 16, 22, 10};
     view.margin = 0.03f;
+    view.shadowRadius = 7, view.shadowX = 8, view.shadowZ = 6;
     Queue(name, [&figures, i, view] { return VoxelIcon(figures[i], view); });
   }
   for (int i = 0; i < 6; ++i) {

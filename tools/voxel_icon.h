@@ -15,7 +15,8 @@
 //
 // The box `fit` (model cells; empty: the whole grid) is framed to fill the
 // picture less `margin` on each side; `zoom` and `shift` move it from there.
-// The background stays transparent.
+// The background stays transparent, but for an optional soft shadow on the
+// ground (y = 0) around (shadowX, shadowZ), for figures that stand.
 #pragma once
 
 #include <algorithm>
@@ -34,6 +35,8 @@ struct VoxelView {
   float margin = 0.06f;                  // fraction of the picture per side
   float zoom = 1;
   float shiftX = 0, shiftY = 0;          // fraction of the picture, +x right, +y down
+  float shadowRadius = 0;                // cells; 0 = none
+  float shadowX = 0, shadowZ = 0;
 };
 
 namespace detail {
@@ -108,6 +111,14 @@ inline Image RenderVoxels(const vb::ModelDefinition& model, int w, int h, const 
     for (int px = 0; px < w; ++px) {
       const float a = (px + 0.5f - w * 0.5f) / scale + ca, b = -(py + 0.5f - h * 0.5f) / scale + cb;
       const V3 o = r * a + u * b;
+      Rgba& o8 = out.at(px, py);
+      // What shows where the ray finds no voxel: the ground shadow or nothing.
+      auto ground = [&] {
+        if (view.shadowRadius <= 0 || f.y >= -1e-4f) return;
+        const V3 g0 = o + f * (-o.y / f.y);
+        const float d = std::hypot(g0.x - view.shadowX, g0.z - view.shadowZ) / view.shadowRadius;
+        if (d < 1) o8 = {0, 0, 0, 0.3f * (1 - d * d)};
+      };
       // Clip the ray o + f t to the grid's box.
       float t0 = -1e30f, t1 = 1e30f;
       bool miss = false;
@@ -120,7 +131,10 @@ inline Image RenderVoxels(const vb::ModelDefinition& model, int w, int h, const 
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta), t1 = std::min(t1, tb);
       }
-      if (miss || t0 >= t1) continue;
+      if (miss || t0 >= t1) {
+        ground();
+        continue;
+      }
       V3 p = o + f * (t0 + 1e-4f);
       int cell[3], step[3];
       float tMax[3], tDelta[3];
@@ -160,7 +174,10 @@ inline Image RenderVoxels(const vb::ModelDefinition& model, int w, int h, const 
         axis = i;
         if (cell[i] < 0 || cell[i] >= int(size[i])) break;
       }
-      if (!hit || axis < 0) continue;
+      if (!hit || axis < 0) {
+        ground();
+        continue;
+      }
       const V3 hp = p + f * tHit;
       const int sgn = -step[axis];  // the face looks back along the ray
       V3 n{0, 0, 0};
@@ -192,7 +209,6 @@ inline Image RenderVoxels(const vb::ModelDefinition& model, int w, int h, const 
       shade *= 0.62f + 0.38f * occ;
       const float edge = std::min({fu, 1 - fu, fv, 1 - fv});
       if (edge < 0.06f) shade *= 0.93f;
-      Rgba& o8 = out.at(px, py);
       o8 = {std::min(1.0f, base[0] * shade), std::min(1.0f, base[1] * shade), std::min(1.0f, base[2] * shade), 1};
     }
   return out;
