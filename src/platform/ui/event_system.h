@@ -119,6 +119,10 @@ struct UINode {
   bool clipped = false;            // under a mask
   Rect clip;                       // the mask's rect when clipped
   int canvas = 0;                  // index into the layout's canvases
+  // Expires when the graphic (or its object) is destroyed, so a node kept past
+  // the frame's destroys is never followed to freed memory.
+  std::weak_ptr<Object> graphicAlive;
+  bool hasLiveGraphic() const { return graphic && !graphicAlive.expired(); }
 };
 
 class EventSystem {
