@@ -19,7 +19,10 @@
 // enabled Graphic with raycastTarget, whose canvas groups block raycasts,
 // inside its mask. Inactive subtrees are neither drawn nor hit. A target
 // with no handler still takes the tap (a blocking overlay stops taps
-// beneath it). World-space canvases are not hit.
+// beneath it), and so does a control that is not interactable, alone or
+// through its groups: a greyed HUD button is not a hole to the world. Only
+// raycastTarget false or a group's blocksRaycasts false let taps through.
+// World-space canvases are not hit.
 //
 // Dispatch is the usual one: from the hit object up through its parents,
 // the first object with an active, enabled component implementing the
