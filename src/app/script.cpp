@@ -417,7 +417,8 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
 
 namespace {
 void Warn(const ScriptEvent& e, const std::string& what) {
-  Debug::LogWarning("script line " + std::to_string(e.line) + ": " + what);
+  // Paths come from the script as written: keep the terminal safe.
+  Debug::LogWarning("script line " + std::to_string(e.line) + ": " + Echo(what, 400));
 }
 
 // The object at the event's path when it is there and active; warns otherwise.

@@ -379,11 +379,11 @@ TEST_F(ScriptUITest, DragDeliversBeginDragDropAndEndDrag) {
   EXPECT_EQ(binProbe->dropped, (std::vector<GameObject*>{cardProbe->gameObject()}));
   EXPECT_TRUE(Warnings().empty());
 
-  Play("at 0 drag /Canvas/Hidden /Canvas/Bin\nat 0 drag /Canvas/Card /Canvas/Nope\n");
+  Play("at 0 drag /Canvas/Hidden /Canvas/Bin\nat 0 drag /Canvas/Card /Canvas/No\x1bpe\n");
   EXPECT_EQ(binProbe->dropped.size(), 1u);
   EXPECT_EQ(Warnings(), (std::vector<std::string>{
                             "script line 1: drag /Canvas/Hidden: inactive; nothing done",
-                            "script line 2: drag onto /Canvas/Nope: no such object; nothing done",
+                            "script line 2: drag onto /Canvas/No\\x1Bpe: no such object; nothing done",
                         }));
 }
 
