@@ -1,7 +1,6 @@
 #include "build/BuildPanelManager.h"
 
 #include "ads/AdsManager.h"
-#include "ads/MyAdsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "platform/engine/log.h"
 #include "shell/EventManager.h"
@@ -86,7 +85,8 @@ void BuildPanelManager::Build() {
     Ref<UIShape> asked = activeShape;
     int entry = selectedModelIndex;
     Ref<BuildPanelManager> self = this;
-    MyAdsManager::ShowRewarded("Get_Houses_Formats", [self, asked, entry] {
+    if (!showRewarded) return;
+    showRewarded("Get_Houses_Formats", [self, asked, entry] {
       if (self) self->Reward(asked, entry);
     });
     return;

@@ -12,9 +12,12 @@
 // selected on the open panel.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ads/MyAdsManager.h"
 #include "build/UIShape.h"
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
 #include "shell/UIPanel.h"
@@ -36,6 +39,8 @@ class BuildPanelManager : public UIPanel {
   vb::Ref<vb::Button> build;
   vb::Ref<vb::Text> buildText;
   vb::Ref<vb::GameObject> locked, unlocked;
+  // How a video is asked for: the ad facade, unless a test holds the reward back.
+  std::function<void(const std::string&, std::function<void()>)> showRewarded = MyAdsManager::ShowRewarded;
 
   void Start() override;
   void Init() override;

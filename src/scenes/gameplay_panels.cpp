@@ -68,29 +68,29 @@ BuildPanelManager* MakeCatalogue(UiKit& kit, Transform* canvas, MainManager* hub
   Transform* t = go->transform();
   shop->selected = kit.LoadSprite("UI/SlotSelected");
   shop->unselected = kit.LoadSprite("UI/SlotUnlocked");
-  kit.AddLabel(t, "title", "BUILD A SHAPE", 56, {800, 80}, {0.5f, 1}, {-300, -30});
+  kit.AddLabel(t, "title", "BUILD A SHAPE", 56, {600, 80}, {0, 1}, {50, -70});
 
   shop->back = kit.AddButton(t, "back", "", {110, 110}, {1, 1}, {-30, -30}, kPale, "UI/Close");
   hub->buildBackAdText = kit.Badge(shop->back->transform(), "buildBackAdText");
 
-  GameObject* grid = CreateUIObject("modelButtons", t, {1090, 500});
-  kit.Place(RectTransform::Of(grid), {1090, 500}, {0, 0.5f}, {50, -30});
+  GameObject* grid = CreateUIObject("modelButtons", t, {1180, 540});
+  kit.Place(RectTransform::Of(grid), {1180, 540}, {0, 0.5f}, {50, -40});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
-  layout->cellSize = {202, 240};
+  layout->cellSize = {220, 260};
   layout->spacing = {20, 20};
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 5;
   for (const CatalogueEntry& e : entries) {
-    Button* b = kit.AddButton(grid->transform(), ShapeFileName(e.shape), "", {202, 240}, {0, 1}, {0, 0}, kPale,
+    Button* b = kit.AddButton(grid->transform(), ShapeFileName(e.shape), "", {220, 260}, {0, 1}, {0, 0}, kPale,
                            "UI/SlotUnlocked");
     Transform* bt = b->transform();
     auto* shape = b->gameObject()->AddComponent<UIShape>();
     shape->shapeName = e.shape;
     shape->videoCouner = e.videos;
     shape->IconSprite = kit.LoadSprite(std::string("Shapes/") + ShapeFileName(e.shape));
-    shape->icon = kit.AddIcon(bt, "icon", nullptr, {150, 150}, {0.5f, 1}, {0, -12});
-    shape->modelNameTxt = kit.AddLabel(bt, "modelNameTxt", "", 24, {196, 34}, {0.5f, 0}, {0, 44}, kInk);
-    shape->videoCounerTxt2 = kit.AddLabel(bt, "videoCounerTxt2", "", 17, {196, 26}, {0.5f, 0}, {0, 14}, kInk);
+    shape->icon = kit.AddIcon(bt, "icon", nullptr, {160, 160}, {0.5f, 1}, {0, -14});
+    shape->modelNameTxt = kit.AddLabel(bt, "modelNameTxt", "", 21, {214, 34}, {0.5f, 0}, {0, 46}, kInk);
+    shape->videoCounerTxt2 = kit.AddLabel(bt, "videoCounerTxt2", "", 15, {214, 26}, {0.5f, 0}, {0, 18}, kInk);
     GameObject* video = kit.Group(bt, "video");
     kit.AddIcon(video->transform(), "PlayVideo", kit.LoadSprite("UI/PlayVideo"), {44, 44}, {0, 1}, {10, -10});
     shape->videoCounerTxt = kit.AddLabel(video->transform(), "videoCounerTxt", "", 30, {40, 44}, {0, 1}, {56, -10}, kInk);
