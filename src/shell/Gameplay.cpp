@@ -49,8 +49,10 @@ void Gameplay::Build() { Raise(true, Panels::BuildModel); }
 void Gameplay::Setting() { Raise(true, Panels::Settings); }
 
 void Gameplay::Character() {
+  // Without a hub no screen opens, and nothing could start the world again.
+  if (!MainManager::instance) return;
   Raise(true, Panels::Character);
-  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+  if (MainManager::instance->characterSelectionGameplay)
     MainManager::instance->characterSelectionGameplay->SetCanvasModeToScreenSpaceCamera(true);
   Time::set_timeScale(0);
 }
