@@ -124,7 +124,7 @@ void BuilderKeyBindings::Update() {
   }
   // Look around while walking; free the pointer for the blueprint and the shape camera.
   bool shapeCamOn = b.ShapeCam && b.ShapeCam->gameObject()->activeInHierarchy();
-  bool capture = !b.previewShown && !b.building && !shapeCamOn;
+  bool capture = !b.previewShown && !b.building && !shapeCamOn && (!lookWhileRightHeld || Input::GetKey(KeyCode::Mouse1));
   PointerCapture::Set(capture);
   if (player) player->mouseLook = capture;
   ShowStatus();

@@ -36,6 +36,9 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
   std::function<void()> onBlueprintKey;  // B
   std::function<void()> onReturnKey;     // Return
   std::function<void()> onCancelKey;     // right mouse button
+  // With on-screen controls the pointer stays free to tap them; holding the
+  // right mouse button looks around while walking.
+  bool lookWhileRightHeld = false;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

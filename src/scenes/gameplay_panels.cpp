@@ -53,7 +53,7 @@ Gameplay* MakeHud(UiKit& kit, Transform* canvas, MainManager* hub) {
   hub->settingAdText = kit.Badge(hud->setting->transform(), "settingAdText");
   hub->characterAdText = kit.Badge(hud->character->transform(), "characterAdText");
   hub->weaponAdText = kit.Badge(hud->weapon->transform(), "weaponAdText");
-  Image* timer = kit.AddIcon(t, "timerAdText", kit.LoadSprite("UI/AdBadge"), {120, 60}, {0.5f, 1}, {0, -24});
+  Image* timer = kit.AddIcon(t, "timerAdText", kit.LoadSprite("UI/AdBadge"), {120, 60}, {0, 1}, {30, -30});
   hub->timerAdText = timer->gameObject();
   return hud;
 }

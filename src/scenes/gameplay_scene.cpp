@@ -229,6 +229,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   keys->builder = builder;
   keys->player = player;
   keys->shapes = shapes;
+  keys->lookWhileRightHeld = true;
   Ref<BuildPanelManager> shop = catalogue;
   Ref<PlaceModelManager> placeRef = place;
   Ref<CompletePanel> done = complete;
