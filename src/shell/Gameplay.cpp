@@ -49,8 +49,8 @@ void Gameplay::Build() { Raise(true, Panels::BuildModel); }
 void Gameplay::Setting() { Raise(true, Panels::Settings); }
 
 void Gameplay::Character() {
-  // Without a hub no screen opens, and nothing could start the world again.
-  if (!MainManager::instance) return;
+  // Without the screen nothing could start the world again.
+  if (!MainManager::instance || !MainManager::instance->Panel(Panels::Character)) return;
   Raise(true, Panels::Character);
   if (MainManager::instance->characterSelectionGameplay)
     MainManager::instance->characterSelectionGameplay->SetCanvasModeToScreenSpaceCamera(true);

@@ -169,3 +169,15 @@ TEST_F(GameplaySceneTest, AShapeKeyAsksForTheVideoOfALockedShapeThenBuildsIt) {
   EXPECT_TRUE(Shown("/Canvas/PlaceModel"));
   EXPECT_EQ(builder()->model, catalogue()->modelButtons[0].modelDefinition);
 }
+
+TEST_F(GameplaySceneTest, TheLastRewardOpensTheBlueprintWithoutTheBuildInterstitial) {
+  ZorbRemoteConfig::Inter_Build_clk = true;
+  AdController::instance = GameObject::Create("AdController")->AddComponent<AdController>();
+  catalogue()->showRewarded = [](const std::string&, std::function<void()> reward) { reward(); };
+  ASSERT_TRUE(Click("/Canvas/Gameplay/build"));
+  ASSERT_TRUE(Click(Entry(kShape)));
+  ASSERT_TRUE(Click("/Canvas/BuildModel/build"));
+  EXPECT_TRUE(Shown("/Canvas/PlaceModel"));
+  EXPECT_FALSE(log.Contains("Inter Ad Placement: Inter_Build_clk"));
+  Object::Destroy(AdController::instance.get());
+}

@@ -88,6 +88,12 @@ TEST_F(GameplaySceneTest, FirstPersonViewHidesTheCharacterModel) {
 
 TEST_F(GameplaySceneTest, TheCharacterScreenStopsTheWorldUntilItsBack) {
   ASSERT_TRUE(Click("/Canvas/Gameplay/character"));
+  EXPECT_EQ(engine.timeScale(), 1) << "no character screen in this scene: nothing stops";
+  GameObject* screen = GameObject::Create("Character");
+  screen->SetActive(false);
+  hub()->allPanels[static_cast<size_t>(Panels::Character)] = screen->AddComponent<UIPanel>();
+  ASSERT_TRUE(Click("/Canvas/Gameplay/character"));
+  EXPECT_TRUE(screen->activeSelf());
   EXPECT_EQ(engine.timeScale(), 0);
   auto* csg = hub()->characterSelectionGameplay.get();
   EXPECT_EQ(csg->_canvas->renderMode, RenderMode::ScreenSpaceCamera);
