@@ -110,6 +110,7 @@ void BuilderKeyBindings::Update() {
   if (Input::GetKeyDown(KeyCode::PageDown)) b.UI_BlueprintDown();
   if (Input::GetKeyDown(KeyCode::Return)) onReturnKey ? onReturnKey() : b.Back();
   if (onCancelKey && Input::GetKeyDown(KeyCode::Mouse1)) onCancelKey();
+  if (onPlaceAllKey && Input::GetKeyDown(KeyCode::E)) onPlaceAllKey();
   for (int i = 0; i < 10; ++i) {
     KeyCode key = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (i + 1) % 10);
     if (onShapeKey) {

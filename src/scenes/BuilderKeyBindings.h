@@ -36,6 +36,7 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
   std::function<void()> onBlueprintKey;  // B
   std::function<void()> onReturnKey;     // Return
   std::function<void()> onCancelKey;     // right mouse button
+  std::function<void()> onPlaceAllKey;   // E
   // With on-screen controls the pointer stays free to tap them; holding the
   // right mouse button looks around while walking.
   bool lookWhileRightHeld = false;

@@ -163,8 +163,9 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   builder->player = player;
   builder->cam = cam;
   builder->ShapeCam = shapeCam;
-  // Right click goes through the cancel control, so the panels follow.
+  // Right click and E go through the cancel and place-all controls, so the panels follow.
   builder->cancelKey = KeyCode::None;
+  builder->placeAllAtOnceKey = KeyCode::None;
 
   // The hub wakes after the panels, so its badges are in place.
   GameObject* hubGo = GameObject::Create("MainManager");
@@ -234,14 +235,16 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   Ref<PlaceModelManager> placeRef = place;
   Ref<CompletePanel> done = complete;
   Ref<VP1_ModelDefinitionBitByBitBuilder> b = builder;
-  keys->onShapeKey = [shop](int i) {
-    if (!shop) return;
+  // While the finished build is framed, Return comes first.
+  auto framing = [done] { return done && done->gameObject()->activeSelf(); };
+  keys->onShapeKey = [shop, framing](int i) {
+    if (!shop || framing()) return;
     Raise(true, Panels::BuildModel);
     shop->HandleBtnsStatus(i);
     shop->Build();
   };
-  keys->onBlueprintKey = [b] {
-    if (!b || b->building) return;
+  keys->onBlueprintKey = [b, framing] {
+    if (!b || b->building || framing()) return;
     b->UI_ShowPreview();
     if (b->previewShown) Raise(true, Panels::PlaceModel);
   };
@@ -250,6 +253,10 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
       done->Back();
     else if (b)
       b->Back();
+  };
+  keys->onPlaceAllKey = [placeRef] {
+    if (placeRef && placeRef->placeAll && placeRef->placeAll->gameObject()->activeInHierarchy())
+      placeRef->placeAll->Click();
   };
   keys->onCancelKey = [placeRef, b] {
     if (placeRef && placeRef->gameObject()->activeSelf() && placeRef->cancel &&

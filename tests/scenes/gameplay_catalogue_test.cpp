@@ -181,3 +181,27 @@ TEST_F(GameplaySceneTest, TheLastRewardOpensTheBlueprintWithoutTheBuildInterstit
   EXPECT_FALSE(log.Contains("Inter Ad Placement: Inter_Build_clk"));
   Object::Destroy(AdController::instance.get());
 }
+
+TEST_F(GameplaySceneTest, TheKeysGoTheWayTheControlsGo) {
+  auto press = [&](KeyCode k) {
+    Input::QueueKey(k, true);
+    Step();
+    Input::QueueKey(k, false);
+    Step();
+  };
+  press(KeyCode::Alpha4);  // the house, free
+  ASSERT_TRUE(Shown("/Canvas/PlaceModel"));
+  press(KeyCode::E);
+  EXPECT_TRUE(Shown("/Canvas/Gameplay"));
+  EXPECT_FALSE(Shown("/Canvas/PlaceModel"));
+  EXPECT_FALSE(Shown("/Canvas/Gameplay/build")) << "as the place-all control does";
+  StepUntil([&] { return Shown("/Canvas/Complete"); }, 60 * 8);
+  Step();
+  press(KeyCode::Alpha1);
+  EXPECT_TRUE(Shown("/Canvas/Complete")) << "a shape key waits until the build is left";
+  EXPECT_EQ(GamePrefs::GetShapeVideoCounter(0), 0);
+  press(KeyCode::Return);
+  EXPECT_TRUE(Shown("/Canvas/Gameplay/build"));
+  EXPECT_FALSE(Shown("/Canvas/Complete"));
+  EXPECT_FALSE(builder()->ShapeCam->gameObject()->activeSelf());
+}
