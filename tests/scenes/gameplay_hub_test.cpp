@@ -1,5 +1,6 @@
 // The hub and the HUD in the gameplay scene: one panel at a time, the
 // toggles, the badges, the popup, and what happens when a reference is gone.
+#include "ads/AdController.h"
 #include "build/CompletePanel.h"
 #include "gameplay_fixture.h"
 #include "shell/CharacterSelectionGameplay.h"
@@ -173,4 +174,25 @@ TEST_F(GameplaySceneTest, WithTheHubGoneTheControlsDoNothing) {
   EXPECT_TRUE(Shown("/Canvas/Gameplay"));
   EXPECT_FALSE(Shown("/Canvas/BuildModel"));
   EXPECT_EQ(engine.timeScale(), 1) << "the world is not stopped for a screen that never opened";
+}
+
+TEST_F(GameplaySceneTest, TheInventoryClosesWithItsInterstitialAndTurnsItsPages) {
+  ZorbRemoteConfig::Inter_Inventory_Pnl_Cls = true;
+  AdController::instance = GameObject::Create("AdController")->AddComponent<AdController>();
+  InventoryWindow* window = hub()->voxelUIDefault.get();
+  window->SetVisible(true);
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Inventory"));
+  ASSERT_TRUE(Click("/Canvas/Inventory/next"));
+  EXPECT_EQ(window->page(), 1);
+  ASSERT_TRUE(Click("/Canvas/Inventory/previous"));
+  ASSERT_TRUE(Click("/Canvas/Inventory/previous"));
+  EXPECT_EQ(window->page(), window->pageCount - 1) << "back past the first page";
+  ASSERT_TRUE(Click("/Canvas/Inventory/close"));
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_TRUE(log.Contains("Inter Ad Placement: Inter_Inventory_Pnl_Cls"));
+  Step();
+  EXPECT_FALSE(Shown("/Canvas/Inventory"));
+  ZorbRemoteConfig::Inter_Inventory_Pnl_Cls = false;
+  Object::Destroy(AdController::instance.get());
 }
