@@ -20,7 +20,8 @@ void BuildPanelManager::Start() {
   selectedModelIndex = 2;
   HandleBtnsStatus(2);
   for (size_t i = 0; i < modelButtons.size(); ++i)
-    if (modelButtons[i].btn) modelButtons[i].btn->onClick.AddListener([this, i] { HandleBtnsStatus(static_cast<int>(i)); });
+    if (modelButtons[i].btn)
+      modelButtons[i].btn->onClick.AddListener([this, i] { HandleBtnsStatus(static_cast<int>(i)); });
   if (build) build->onClick.AddListener([this] { Build(); });
   started_ = true;
 }
