@@ -4,6 +4,7 @@
 #include "analytics/ZorbRemoteConfig.h"
 #include "platform/engine/log.h"
 #include "shell/EventManager.h"
+#include "shell/GamePrefs.h"
 #include "shell/MainManager.h"
 
 using namespace vb;
@@ -86,9 +87,13 @@ void BuildPanelManager::Build() {
     Ref<UIShape> asked = activeShape;
     int entry = selectedModelIndex;
     Ref<BuildPanelManager> self = this;
+    int shapeNumber = static_cast<int>(activeShape->shapeName);
     if (!showRewarded) return;
-    showRewarded("Get_Houses_Formats", [self, asked, entry] {
-      if (self) self->Reward(asked, entry);
+    showRewarded("Get_Houses_Formats", [self, asked, entry, shapeNumber] {
+      if (self && asked)
+        self->Reward(asked, entry);
+      else  // the scene has gone: the video still counts
+        GamePrefs::SetShapeVideoCounter(shapeNumber, GamePrefs::GetShapeVideoCounter(shapeNumber) + 1);
     });
     return;
   }

@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, StoredCounts,
                                            Stored{5, 2, true})); // more than asked (an older, larger count)
 
 TEST_F(GameplaySceneTest, ALateRewardCreditsTheShapeItWasAskedFor) {
+  Get<UIShape>(Entry(kShape))->videoCouner = 2;
   std::vector<std::function<void()>> pending;
   catalogue()->showRewarded = [&](const std::string& placement, std::function<void()> reward) {
     EXPECT_EQ(placement, "Get_Houses_Formats");
@@ -112,6 +113,15 @@ TEST_F(GameplaySceneTest, ALateRewardCreditsTheShapeItWasAskedFor) {
   EXPECT_FALSE(builder()->previewShown) << "no blueprint of a shape the player left";
   EXPECT_TRUE(Shown("/Canvas/BuildModel"));
   EXPECT_EQ(TextOf("/Canvas/BuildModel/build/buildText"), "0/1");
+
+  // A second video, closing after the scene has gone.
+  ASSERT_TRUE(Click(Entry(kShape)));
+  ASSERT_TRUE(Click("/Canvas/BuildModel/build"));
+  ASSERT_EQ(pending.size(), 2u);
+  Object::Destroy(catalogue()->gameObject());
+  Step();
+  pending[1]();
+  EXPECT_EQ(GamePrefs::GetShapeVideoCounter(kKarkerkar), 2);
 }
 
 TEST_F(GameplaySceneTest, AStoredEntryOutOfRangeFallsBackToTheFirstWithOneWarning) {
