@@ -13,8 +13,13 @@
 // switched to None for such a press (until its release) and put back after.
 // While an input field has the keyboard, neither these keys nor the
 // builder's keyboard act.
+//
+// A scene with the catalogue and its panels sets the hooks, so the keys go
+// the way the controls go (a locked shape asks for its video, Return leaves
+// the complete panel); without them the keys drive the builder directly.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,14 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
   vb::Ref<vb::ThirdPersonController> player;
   // The catalogue's models by shape number; empty entries are skipped.
   std::vector<const vb::ModelDefinition*> shapes;
+  std::function<void(int)> onShapeKey;  // 1..9, 0: entry 0..9
+  std::function<void()> onBlueprintKey;  // B
+  std::function<void()> onReturnKey;     // Return
+  std::function<void()> onCancelKey;     // right mouse button
+  std::function<void()> onPlaceAllKey;   // E
+  // With on-screen controls the pointer stays free to tap them; holding the
+  // right mouse button looks around while walking.
+  bool lookWhileRightHeld = false;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

@@ -10,6 +10,10 @@
 #include "platform/voxel/vox_reader.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "scenes/BuilderKeyBindings.h"
+#include "scenes/gameplay_panels.h"
+#include "scenes/gameplay_parts.h"
+#include "shell/CharacterSelectionGameplay.h"
+#include "shell/EventManager.h"
 
 namespace vb {
 namespace {
@@ -28,10 +32,51 @@ const ModelDefinition* LoadModel(const std::string& path) {
   return &loaded.emplace(path, std::move(*m)).first->second;
 }
 
-Button* MakeButton(Transform* parent, const std::string& name) {
-  GameObject* go = GameObject::Create(name);
-  go->transform()->SetParent(parent, false);
-  return go->AddComponent<Button>();
+// Rewarded videos each catalogue shape asks for, by shape number: the
+// house, the deer and the lucky block are free, one video opens the rest.
+constexpr int kShapeVideos[kShapeCount] = {1, 1, 0, 0, 1, 1, 1, 1, 0, 1};
+
+// The popup goes away by itself a while after its last message.
+class NotificationTimeout : public MonoBehaviour {
+ public:
+  float seconds = 3;
+  void OnEnable() override { left_ = seconds; }
+  void Update() override {
+    left_ -= Time::unscaledDeltaTime();
+    if (left_ <= 0) gameObject()->SetActive(false);
+  }
+
+ private:
+  float left_ = 0;
+};
+
+// The HUD's fly light follows the controller, whatever switched flight.
+class FlightMirror : public MonoBehaviour {
+ public:
+  Ref<Gameplay> hud;
+  Ref<ThirdPersonController> player;
+  void Update() override {
+    if (!hud || !player || player->isFlying == shown_) return;
+    shown_ = player->isFlying;
+    hud->Fly();
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+// Shows the inventory's controls while the voxel engine's window is open.
+class InventoryMirror : public MonoBehaviour {
+ public:
+  Ref<InventoryWindow> window;
+  Ref<GameObject> controls;
+  void Update() override {
+    if (window && controls && controls->activeSelf() != window->IsVisible()) controls->SetActive(window->IsVisible());
+  }
+};
+
+void Raise(bool deactivate, Panels p) {
+  if (EventManager::HandlePanel) EventManager::HandlePanel(deactivate, p);
 }
 
 int SurfaceHeight(VoxelWorld& world, int x, int z) {
@@ -42,7 +87,7 @@ int SurfaceHeight(VoxelWorld& world, int x, int z) {
 
 }  // namespace
 
-void BuildGameplayScene(Engine&, const SceneSettings& settings) {
+void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   // The world.
   GameObject* envGo = GameObject::Create("VoxelEnvironment");
   auto* env = envGo->AddComponent<VoxelEnvironment>();
@@ -65,8 +110,11 @@ void BuildGameplayScene(Engine&, const SceneSettings& settings) {
   auto* player = playerGo->AddComponent<ThirdPersonController>();
   player->env = env;
   player->pitch = 30;
-  playerGo->AddComponent<MeshFilter>()->kind = MeshKind::Character;
-  auto* body = playerGo->AddComponent<MeshRenderer>();
+  // The figure is a child, so first-person view can hide it.
+  GameObject* bodyGo = GameObject::Create("Body");
+  bodyGo->transform()->SetParent(playerGo->transform(), false);
+  bodyGo->AddComponent<MeshFilter>()->kind = MeshKind::Character;
+  auto* body = bodyGo->AddComponent<MeshRenderer>();
   auto bodyMat = Material::Create(Shader::Find("Standard"));
   bodyMat->set_color({0.95f, 0.6f, 0.25f, 1});
   body->set_sharedMaterial(bodyMat);
@@ -94,44 +142,155 @@ void BuildGameplayScene(Engine&, const SceneSettings& settings) {
   shapeCamGo->AddComponent<Composer>();
   shapeCamGo->SetActive(false);
 
-  // The controls.
-  GameObject* canvas = GameObject::Create("Canvas");
-  GameObject* panel = GameObject::Create("Builder");
-  panel->transform()->SetParent(canvas->transform(), false);
-  GameObject* startParent = GameObject::Create("StartParent");
-  startParent->transform()->SetParent(panel->transform(), false);
-  GameObject* playerControls = GameObject::Create("PlayerControls");
-  playerControls->transform()->SetParent(canvas->transform(), false);
+  // Frames the character while its screen is open during play.
+  GameObject* charCamGo = GameObject::Create("CharacterSelectionCam");
+  auto* charCam = charCamGo->AddComponent<VirtualCamera>();
+  charCam->priority = 30;
+  charCam->Follow = playerGo->transform();
+  charCam->LookAt = playerGo->transform();
+  charCamGo->AddComponent<OrbitalFollow>()->followOffset = {0, 1.6f, 4.5f};
+  charCamGo->SetActive(false);
+
+  // The HUD canvas, scaled from a landscape phone's layout.
+  Canvas* canvas = CreateCanvas("Canvas", {1920, 1080}, 0.5f);
+  Transform* ct = canvas->transform();
+  UiKit kit{settings.assetDir};
 
   GameObject* builderGo = GameObject::Create("Builder");
+  builderGo->SetActive(false);  // Awake once its controls are in
   auto* builder = builderGo->AddComponent<VP1_ModelDefinitionBitByBitBuilder>();
-  Transform* p = panel->transform();
-  builder->show = MakeButton(p, "show");
-  builder->start = MakeButton(startParent->transform(), "start");
-  builder->cancel = MakeButton(p, "cancel");
-  builder->rotate = MakeButton(p, "rotate");
-  builder->placeAll = MakeButton(p, "placeAll");
-  builder->upBtn = MakeButton(p, "up");
-  builder->downBtn = MakeButton(p, "down");
-  builder->leftBtn = MakeButton(p, "left");
-  builder->rightBtn = MakeButton(p, "right");
-  builder->forwardBtn = MakeButton(p, "forward");
-  builder->backBtn = MakeButton(p, "back");
-  builder->startParent = startParent;
-  builder->playerControls = playerControls;
   builder->env = env;
   builder->player = player;
   builder->cam = cam;
   builder->ShapeCam = shapeCam;
+  // Right click and E go through the cancel and place-all controls, so the panels follow.
+  builder->cancelKey = KeyCode::None;
+  builder->placeAllAtOnceKey = KeyCode::None;
+
+  // The hub wakes after the panels, so its badges are in place.
+  GameObject* hubGo = GameObject::Create("MainManager");
+  hubGo->SetActive(false);
+  auto* csg = hubGo->AddComponent<CharacterSelectionGameplay>();
+  auto* hub = hubGo->AddComponent<MainManager>();
+  hub->player = player;
+  hub->modelPlacer = builder;
+  hub->env = env;
+  hub->characterSelectionGameplay = csg;
+  csg->_canvas = canvas;
+  csg->_camera = cam;
+  csg->characterSelectionPanelCam = charCam;
+  // One body for every character until the figures are dressed on it.
+  for (int i = 0; i < 10; ++i) csg->playerMeshes.push_back(bodyGo);
+
+  auto* inventory = GameObject::Create("VoxelUIDefault")->AddComponent<InventoryWindow>();
+  hub->voxelUIDefault = inventory;
 
   std::string modelDir = settings.assetDir + "/models/";
+  std::vector<const ModelDefinition*> shapes;
+  std::vector<CatalogueEntry> entries;
+  for (int i = 0; i < kShapeCount; ++i) {
+    auto s = static_cast<ShapeNames>(i);
+    shapes.push_back(LoadModel(modelDir + ShapeFileName(s) + ".vox"));
+    entries.push_back({s, shapes.back(), kShapeVideos[i]});
+  }
+  builder->model = settings.modelPath.empty() ? shapes[static_cast<size_t>(ShapeNames::House)]
+                                              : LoadModel(settings.modelPath);
+
+  Gameplay* hud = MakeHud(kit, ct, hub);
+  BuildPanelManager* catalogue = MakeCatalogue(kit, ct, hub, entries);
+  PlaceModelManager* place = MakePlaceModel(kit, ct, builder);
+  CompletePanel* complete = MakeComplete(kit, ct, hub);
+  GameObject* inventoryControls = MakeInventory(kit, ct, hub);
+  hub->notification = MakeNotification(kit, ct);
+  hub->notification->AddComponent<NotificationTimeout>();
+  builder->playerControls = hud->gameObject();
+
+  // What the HUD leaves to the scene: flight, the jump, and a cancel that
+  // puts the place-model panel away once nothing is left to place.
+  Ref<ThirdPersonController> pl = player;
+  hud->fly->onClick.AddListener([pl] {
+    if (pl) pl->isFlying = !pl->isFlying;
+  });
+  hud->jump->onClick.AddListener([pl] {
+    if (pl && pl->grounded) pl->velocity.y = pl->jumpSpeed;
+  });
+  Ref<GameObject> placeGo = place->gameObject();
+  place->cancel->onClick.AddListener([placeGo] {
+    if (placeGo) placeGo->SetActive(false);
+  });
+  auto* mirror = hubGo->AddComponent<FlightMirror>();
+  mirror->hud = hud;
+  mirror->player = player;
+  auto* invMirror = hubGo->AddComponent<InventoryMirror>();
+  invMirror->window = inventory;
+  invMirror->controls = inventoryControls;
+
+  // Desktop keys go the way the controls go.
   auto* keys = builderGo->AddComponent<BuilderKeyBindings>();
   keys->builder = builder;
   keys->player = player;
-  for (int i = 0; i < kShapeCount; ++i)
-    keys->shapes.push_back(LoadModel(modelDir + ShapeFileName(static_cast<ShapeNames>(i)) + ".vox"));
-  builder->model = settings.modelPath.empty() ? keys->shapes[static_cast<size_t>(ShapeNames::House)]
-                                              : LoadModel(settings.modelPath);
+  keys->shapes = shapes;
+  keys->lookWhileRightHeld = true;
+  Ref<BuildPanelManager> shop = catalogue;
+  Ref<PlaceModelManager> placeRef = place;
+  Ref<CompletePanel> done = complete;
+  Ref<VP1_ModelDefinitionBitByBitBuilder> b = builder;
+  // While the finished build is framed, Return comes first.
+  auto framing = [done] { return done && done->gameObject()->activeSelf(); };
+  keys->onShapeKey = [shop, framing](int i) {
+    if (!shop || framing()) return;
+    Raise(true, Panels::BuildModel);
+    shop->HandleBtnsStatus(i);
+    shop->Build();
+  };
+  keys->onBlueprintKey = [b, framing] {
+    if (!b || b->building || framing()) return;
+    b->UI_ShowPreview();
+    if (b->previewShown) Raise(true, Panels::PlaceModel);
+  };
+  keys->onReturnKey = [done, b] {
+    if (done && done->gameObject()->activeSelf())
+      done->Back();
+    else if (b)
+      b->Back();
+  };
+  keys->onPlaceAllKey = [placeRef] {
+    if (placeRef && placeRef->placeAll && placeRef->placeAll->gameObject()->activeInHierarchy())
+      placeRef->placeAll->Click();
+  };
+  keys->onCancelKey = [placeRef, b] {
+    if (placeRef && placeRef->gameObject()->activeSelf() && placeRef->cancel &&
+        placeRef->cancel->gameObject()->activeInHierarchy())
+      placeRef->cancel->Click();
+    else if (b && (b->building || b->previewShown))
+      b->UI_CancelPlacing();
+  };
+
+  GameplayContext ctx{engine, settings};
+  ctx.canvas = canvas->gameObject();
+  ctx.hub = hub;
+  ctx.player = player;
+  ctx.env = env;
+  ctx.builder = builder;
+  ctx.camera = cam;
+  ctx.panels[static_cast<size_t>(Panels::Gameplay)] = hud;
+  ctx.panels[static_cast<size_t>(Panels::BuildModel)] = catalogue;
+  ctx.panels[static_cast<size_t>(Panels::PlaceModel)] = place;
+  ctx.panels[static_cast<size_t>(Panels::Complete)] = complete;
+  AddSelectionPanels(ctx);
+  AddSettingsAndAudio(ctx);
+  AddRewardZones(ctx);
+  AddSmallBehaviours(ctx);
+
+  // The popup and the inventory draw over every panel.
+  hub->notification->transform()->SetParent(nullptr, false);
+  hub->notification->transform()->SetParent(ct, false);
+  for (UIPanel* p : ctx.panels) {
+    hub->allPanels.push_back(p);
+    if (p) p->gameObject()->SetActive(false);
+  }
+  builderGo->SetActive(true);
+  hubGo->SetActive(true);
 }
 
 }  // namespace vb

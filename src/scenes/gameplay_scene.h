@@ -2,10 +2,15 @@
 //
 // What it sets: the voxel world (flat ground with a few terrain voxels when
 // headless; generated hills saved in the data folder on desktop), the player
-// and its follow camera, the builder with its model (--model, else the House
-// shape), its eleven controls under /Canvas/Builder, `startParent`
-// (/Canvas/Builder/StartParent, holding start) and `playerControls`
-// (/Canvas/PlayerControls), the shape camera, and the builder's keys.
+// with its figure and follow camera, the hub `MainManager` with the
+// character display, the HUD canvas with the panels Gameplay, BuildModel
+// (the catalogue of the ten shapes and their video counts), PlaceModel
+// (which holds the builder's start, cancel, place-all and move controls)
+// and Complete, the notification popup and the inventory's controls
+// (gameplay_panels.h), the builder with its model (--model, else the House
+// shape), the shape camera and the character screen's camera, and the
+// desktop keys. The selection, settings, reward-zone and small-behaviour
+// parts add theirs through gameplay_parts.h before the hub takes the panels.
 #pragma once
 
 #include "scenes/scenes.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/script.h"
+#include "platform/storage/settings_store.h"
 #include "platform/voxel/voxel_world.h"
 
 namespace fs = std::filesystem;
@@ -236,13 +237,15 @@ TEST(Binary, HeadlessRunSavesTheWorldOnlyInAGivenDataFolder) {
 // Without a window the UI still runs, and a script can look at it.
 TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
   fs::path d = TempDir("dump");
-  std::ofstream(d / "s.txt") << "at 0.5 dump\nat 0.6 click /Canvas/Builder/show\nat 0.7 dump\nat 0.8 quit\n";
+  // The HUD's build opens the catalogue on a free shape; its build shows the blueprint.
+  std::ofstream(d / "s.txt") << "at 0.5 dump\nat 0.6 click /Canvas/Gameplay/build\n"
+                                "at 0.65 click /Canvas/BuildModel/build\nat 0.7 dump\nat 0.8 quit\n";
   RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
-  const std::string start = "UI /Canvas/Builder/StartParent/start Button - interactable\n";
+  const std::string start = "UI /Canvas/PlaceModel/StartParent/startBuilding Button \"START\" interactable\n";
   const size_t second = r.out.find("UI /Canvas ", r.out.find("UI /Canvas ") + 1);
   ASSERT_NE(second, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("UI /Canvas/Builder/show Button - interactable\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(0, second).find(start), std::string::npos) << "hidden until the blueprint shows";
   EXPECT_NE(r.out.find(start, second), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
@@ -271,5 +274,28 @@ TEST(Binary, EveryCatalogueShapeBuildsFromItsKey) {
        p = r.out.find("[VP1] Placed ALL in time.", p + 1))
     ++builds;
   EXPECT_EQ(builds, 10u) << r.out;
+  fs::remove_all(d);
+}
+
+// A player with a mouse: a locked shape unlocked by its video, built from the
+// catalogue, and back to play; the video stays counted for the next run.
+TEST(Binary, ALockedShapeUnlocksAndBuildsThroughTheControls) {
+  fs::path d = TempDir("catalogue");
+  std::ofstream(d / "s.txt") << "at 0.5 click /Canvas/Gameplay/build\n"
+                                "at 0.7 click /Canvas/BuildModel/modelButtons/Karkerkar_Kurkur\n"
+                                "at 0.9 click /Canvas/BuildModel/build\n"
+                                "at 1.1 click /Canvas/PlaceModel/placeAll\n"
+                                "at 7.5 click /Canvas/Complete/back\n"
+                                "at 7.7 dump\nat 7.8 quit\n";
+  RunResult r = RunBinary("--headless --log all --scene 2 --data-dir " + (d / "data").string() + " --script " +
+                          (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("[VP1] Placed ALL in time."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n"), std::string::npos)
+      << "back on the HUD with its build control";
+  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  vb::SettingsStore store;
+  ASSERT_TRUE(store.Open((d / "data" / "settings.db").string()));
+  EXPECT_EQ(store.GetInt("shapeRewarded_9", -1), 1);
   fs::remove_all(d);
 }

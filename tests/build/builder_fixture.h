@@ -7,7 +7,8 @@
 // far away that never moves by itself; the hub with its seven panels; the
 // eleven buttons, startParent and playerControls; an inactive shape camera
 // with orbital follow and composer; and the builder wired to all of it.
-// SetUp runs the first frame, so the builder's Start has run.
+// SetUp runs the first frame, so the builder's Start has run, and forgets
+// the hub's own opening of the HUD.
 //
 //   TEST_F(BuilderTest, Something) {
 //     builder->model = Box(4, 1, 3, 1);   // 4 x 1 x 3, lifted one cell above the floor
@@ -44,6 +45,8 @@ class BuilderTest : public EngineTest {
   void SetUp() override {
     MakeScene();
     engine.Step();
+    // The hub opening its HUD on the first frame is not the builder's doing.
+    panelEvents.clear();
   }
 
   void TearDown() override {

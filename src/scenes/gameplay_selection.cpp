@@ -1,0 +1,7 @@
+#include "scenes/gameplay_parts.h"
+
+namespace vb {
+
+void AddSelectionPanels(GameplayContext&) {}
+
+}  // namespace vb

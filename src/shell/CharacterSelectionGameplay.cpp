@@ -1,0 +1,76 @@
+#include "shell/CharacterSelectionGameplay.h"
+
+#include <string>
+
+#include "platform/engine/log.h"
+#include "shell/EventManager.h"
+#include "shell/GamePrefs.h"
+
+using namespace vb;
+
+namespace {
+// Hides them all and shows the stored one, or entry 0 when the number is not in the list.
+GameObject* ShowOnly(std::vector<Ref<GameObject>>& list, int index, const char* what) {
+  for (auto& o : list)
+    if (o) o->SetActive(false);
+  if (list.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(list.size())) {
+    Debug::LogWarning(std::string("Stored ") + what + " " + std::to_string(index) + " is out of range: using 0");
+    index = 0;
+  }
+  GameObject* shown = list[static_cast<size_t>(index)].get();
+  if (shown) shown->SetActive(true);
+  return shown;
+}
+
+void SetCam(const Ref<VirtualCamera>& cam, bool on) {
+  if (cam) cam->gameObject()->SetActive(on);
+}
+}  // namespace
+
+void CharacterSelectionGameplay::Start() {
+  SelectCharacter();
+  SelectWeapon();
+}
+
+void CharacterSelectionGameplay::SelectCharacter() {
+  activePlayer = ShowOnly(playerMeshes, GamePrefs::CurrentCharacter(), "currentCharacter");
+}
+
+void CharacterSelectionGameplay::SelectWeapon() {
+  activeWeapon = ShowOnly(weapons, GamePrefs::CurrentWeapon(), "currentWeapon");
+}
+
+void CharacterSelectionGameplay::SetCanvasModeToScreenSpaceCamera(bool ScreenSpaceCamera) {
+  if (ScreenSpaceCamera) {
+    if (_canvas) {
+      _canvas->renderMode = RenderMode::ScreenSpaceCamera;
+      _canvas->worldCamera = _camera;
+      _canvas->planeDistance = 1;
+    }
+    SetCam(playerCam, false);
+    SetCam(characterSelectionPanelCam, true);
+  } else {
+    if (_canvas) _canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    SetCam(characterSelectionPanelCam, false);
+    SetCam(playerCam, true);
+  }
+}
+
+void CharacterSelectionGameplay::Init() {
+  SetCanvasModeToScreenSpaceCamera(true);
+  Time::set_timeScale(0);
+}
+
+void CharacterSelectionGameplay::Back() {
+  Time::set_timeScale(1);
+  SetCanvasModeToScreenSpaceCamera(false);
+  SelectCharacter();
+  if (EventManager::HandlePanel) EventManager::HandlePanel(true, Panels::Gameplay);
+}
+
+void CharacterSelectionGameplay::WeaponBack() {
+  Time::set_timeScale(1);
+  SelectWeapon();
+  if (EventManager::HandlePanel) EventManager::HandlePanel(true, Panels::Gameplay);
+}
