@@ -10,6 +10,11 @@
 // yet), and the next start tries the player's file again. A corrupt save is
 // moved aside by the world (voxel_world.h) and the path is used as usual.
 //
+// DeleteSavedWorld removes the save, and the automatic saves on pause and
+// quit then wait until the world changes again: otherwise the next pause
+// would write back the very world the player just deleted. An explicit
+// SaveWorld always writes.
+//
 // It remeshes the world once per frame before anything is drawn, so "redraw
 // now" changes are visible in the frame that made them. The renderer finds
 // it with FindObjectOfType.
@@ -41,12 +46,18 @@ class VoxelEnvironment : public MonoBehaviour {
   bool LoadWorld();
   bool SaveWorld();
   void DeleteSavedWorld();
+  // Deleted, and nothing written into the world since.
+  bool saveDeleted() const;
   // Where SaveWorld writes: savePath, or the file beside it after a read error.
   const std::string& savingTo() const { return savingTo_.empty() ? savePath : savingTo_; }
 
  private:
+  void AutoSave();
+
   int system_ = 0;
   std::string savingTo_;
+  bool deleted_ = false;
+  uint64_t chunkSetAtDelete_ = 0;
 };
 
 }  // namespace vb
