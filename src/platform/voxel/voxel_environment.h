@@ -7,7 +7,8 @@
 //
 // A save that cannot be read (permissions, a bad disk) is never saved over:
 // that session goes to "<savePath>.fresh" (or ".fresh-N", a name not taken
-// yet), and the next start tries the player's file again. A corrupt save is
+// yet; when none is free it is not saved), and the next start tries the
+// player's file again. A corrupt save is
 // moved aside by the world (voxel_world.h) and the path is used as usual.
 //
 // DeleteSavedWorld removes the save, and the automatic saves on pause and
@@ -48,13 +49,15 @@ class VoxelEnvironment : public MonoBehaviour {
   void DeleteSavedWorld();
   // Deleted, and nothing written into the world since.
   bool saveDeleted() const;
-  // Where SaveWorld writes: savePath, or the file beside it after a read error.
-  const std::string& savingTo() const { return savingTo_.empty() ? savePath : savingTo_; }
+  // Where SaveWorld writes: savePath, or the file beside it after a read
+  // error (empty, and nothing is saved, when no name beside it was free).
+  const std::string& savingTo() const { return readFailed_ ? savingTo_ : savePath; }
 
  private:
   void AutoSave();
 
   int system_ = 0;
+  bool readFailed_ = false;
   std::string savingTo_;
   bool deleted_ = false;
   uint64_t chunkSetAtDelete_ = 0;
