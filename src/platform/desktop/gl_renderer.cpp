@@ -126,6 +126,7 @@ bool GlRenderer::Init(std::string& why) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBindVertexArray(0);
 
+  if (!ui_.Init(why)) return false;
   std::string fontWhy;
   if (!text_.Init(kFontPath, fontWhy)) Debug::LogWarning("No screen text: " + fontWhy);
   ready_ = true;
@@ -154,6 +155,7 @@ void GlRenderer::Shutdown() {
   cubeVbo_ = cubeVao_ = indexBuffer_ = chunkProgram_ = objectProgram_ = 0;
   indexQuads_ = 0;
   text_.Shutdown();
+  ui_.Shutdown();
   ready_ = false;
 }
 
@@ -423,6 +425,12 @@ void GlRenderer::DrawHud(int width, int height) {
     float y = band == 0 ? m + line.row * h : (band == 2 ? height - m - (line.row + 1) * h : (height - h) / 2 + line.row * h);
     text_.AddShadowedText(line.text, std::floor(x), std::floor(y), line.color, s);
   }
+  // The UI pass's line of the overlay, drawn above its key help.
+  char uiLine[128] = "";
+  if (overlay_)
+    std::snprintf(uiLine, sizeof uiLine, "UI %d draw calls for %d batches, %.2f ms cpu", stats_.uiDrawCalls,
+                  stats_.uiBatches, stats_.uiCpuMs);
+
   if (overlay_) {
     char buf[4][128];
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
@@ -433,12 +441,14 @@ void GlRenderer::DrawHud(int width, int height) {
     std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed", stats_.chunksDrawn,
                   stats_.chunksCulled, stats_.chunksRemeshed);
     std::snprintf(buf[3], sizeof buf[3], "F3 stats   F11 full screen");
-    float w = 0;
+    float w = text_.Width(uiLine, 1);
     for (auto& b : buf) w = std::max(w, text_.Width(b, 1));
     float m = HudText::kMargin, x = width - m - w - 8;
-    text_.AddRect(x - 8, m, w + 16, 4 * HudText::kLineHeight + 8, {0, 0, 0, 0.45f});
+    text_.AddRect(x - 8, m, w + 16, 5 * HudText::kLineHeight + 8, {0, 0, 0, 0.45f});
     for (int i = 0; i < 4; ++i)
-      text_.AddText(buf[i], x, m + 4 + i * HudText::kLineHeight, i == 3 ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White(), 1);
+      text_.AddText(buf[i], x, m + 4 + (i == 3 ? 4 : i) * HudText::kLineHeight,
+                    i == 3 ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White(), 1);
+    text_.AddText(uiLine, x, m + 4 + 3 * HudText::kLineHeight, Color::White(), 1);
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -541,6 +551,17 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glEnable(GL_CULL_FACE);
   }
   DropUnused();
+  UiView uiView{f.viewProj, cam ? cam->transform()->rotation() : Quaternion::Identity(), f.eye, cam != nullptr};
+  GlUiStats ui = ui_.Render(engine, uiView, width, height);
+  stats_.drawCalls += ui.drawCalls;
+  stats_.submitMs += ui.submitMs;
+  stats_.triangles += ui.quads * 2;
+  stats_.uiDrawCalls = ui.drawCalls;
+  stats_.uiBatches = ui.batches;
+  stats_.uiCpuMs = ui.cpuMs;
+  stats_.uiSubmitMs = ui.submitMs;
+  stats_.uiTextures = ui.textures;
+  stats_.uiTextureUploads = ui.textureUploads;
   DrawHud(width, height);
   stats_.cpuMs = lastCpuMs_ = NowMs() - start;
   lastSubmitMs_ = stats_.submitMs;
