@@ -1,6 +1,7 @@
 // The reward zones of the gameplay scene: four pads near the start, two for
 // characters and two for weapons, each with its figure on a plinth and a
 // label, fill bar and count over it.
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -29,7 +30,7 @@ constexpr ZoneSpot kZones[] = {
     {false, static_cast<int>(Character::Character9), -6.5f, 9.5f},   // Lion
     {true, static_cast<int>(Weapon::Weapon6), 0.5f, -8.5f},          // Cosmic Slap
 };
-constexpr float kZoneSize = 3;
+constexpr float kZoneSize = 4;
 constexpr float kPlinth = 0.45f;
 constexpr float kModelScale = 0.1f;
 
@@ -71,10 +72,11 @@ GameObject* Cube(Transform* parent, const std::string& name, Vector3 pos, Vector
   return go;
 }
 
-std::vector<Ref<GameObject>> Models(Transform* parent, bool weapon) {
+std::vector<Ref<GameObject>> Models(Transform* parent, bool weapon, float yaw) {
   GameObject* holder = GameObject::Create(weapon ? "weapons" : "characters");
   holder->transform()->SetParent(parent, false);
   holder->transform()->set_localPosition({0, kPlinth, 0});
+  holder->transform()->set_localEulerAngles({0, yaw, 0});
   std::vector<Ref<GameObject>> out;
   const int count = weapon ? 6 : 10;
   for (int i = 1; i <= count; ++i) {
@@ -124,7 +126,11 @@ void Label(Transform* parent, EnvPickUpRewarded* zone) {
 void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
   const std::string itemName = spot.weapon ? WeaponDisplayName(static_cast<Weapon>(spot.item))
                                            : CharacterDisplayName(static_cast<Character>(spot.item));
-  GameObject* root = GameObject::Create("RewardZone_" + itemName);
+  // Named without spaces, so scripts and paths can name it as it is.
+  std::string objectName = "RewardZone_";
+  for (char ch : itemName)
+    if (ch != ' ') objectName += ch;
+  GameObject* root = GameObject::Create(objectName);
   root->transform()->set_position({spot.x, GroundAt(env, spot.x, spot.z), spot.z});
   auto* trigger = root->AddComponent<BoxCollider>();
   trigger->isTrigger = true;
@@ -135,16 +141,18 @@ void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
        spot.weapon ? Color{0.32f, 0.55f, 0.86f, 0.45f} : Color{0.99f, 0.76f, 0.18f, 0.45f}, true);
   Cube(root->transform(), "plinth", {0, kPlinth / 2, 0}, {1.3f, kPlinth, 1.3f}, {0.55f, 0.52f, 0.5f, 1}, false);
 
+  // The figures look toward the start, where the player first sees them.
+  const float yaw = std::atan2(0.5f - spot.x, 0.5f - spot.z) * 57.29578f;
   EnvPickUpRewarded* zone = nullptr;
   if (spot.weapon) {
     auto* w = root->AddComponent<WeaponEnvPickUpRewarded>();
     w->weaponName = static_cast<Weapon>(spot.item);
-    w->weapons = Models(root->transform(), true);
+    w->weapons = Models(root->transform(), true, yaw);
     zone = w;
   } else {
     auto* c = root->AddComponent<CharacterEnvPickUpRewarded>();
     c->characterName = static_cast<Character>(spot.item);
-    c->characters = Models(root->transform(), false);
+    c->characters = Models(root->transform(), false, yaw);
     zone = c;
   }
   Label(root->transform(), zone);

@@ -61,12 +61,13 @@ class GameplayExtrasTest : public ShellTest {
 TEST_F(GameplayExtrasTest, FourZonesStandNearTheStartWithTheirLabels) {
   Load();
   struct Zone {
+    const char* object;
     const char* name;
     const char* count;
-  } zones[] = {{"Fox", "0/3"}, {"Lion", "0/3"}, {"Golden Slap", "0/5"}, {"Cosmic Slap", "0/5"}};
+  } zones[] = {{"Fox", "Fox", "0/3"}, {"Lion", "Lion", "0/3"}, {"GoldenSlap", "Golden Slap", "0/5"}, {"CosmicSlap", "Cosmic Slap", "0/5"}};
   for (const Zone& z : zones) {
     SCOPED_TRACE(z.name);
-    const std::string root = std::string("/RewardZone_") + z.name;
+    const std::string root = std::string("/RewardZone_") + z.object;
     ASSERT_TRUE(At(root));
     EXPECT_EQ(At(root + "/canvas/Stats_txt")->GetComponent<Text>()->text, z.name);
     EXPECT_EQ(At(root + "/canvas/progressText")->GetComponent<Text>()->text, z.count);
