@@ -55,11 +55,12 @@ void MakeSoundPlayers() {
 }
 
 // A square switch with a picture for each state over it, and its caption below.
-Button* MakeSwitch(Transform* parent, const std::string& name, const std::string& caption, float x) {
-  Button* b = RoundedButton(parent, name, "", {200, 200}, kNeutral);
-  Place(b, {0.5f, 0.5f}, {x, 60});
+Button* MakeSwitch(Transform* parent, const std::string& name, const std::string& caption, float x,
+                   Color color = kNeutral) {
+  Button* b = RoundedButton(parent, name, "", {200, 200}, color);
+  Place(b, {0.5f, 0.5f}, {x, 110});
   Text* t = CreateText(parent, name + "Caption", caption, 44, {300, 60});
-  Place(t, {0.5f, 0.5f}, {x, -80});
+  Place(t, {0.5f, 0.5f}, {x, -30});
   t->alignment = TextAnchor::MiddleCenter;
   t->color = kLabel;
   t->raycastTarget = false;
@@ -112,7 +113,7 @@ void AddSettingsAndAudio(GameplayContext& ctx) {
   settings->musicOffImg = MakeIcon(musicBtn, "musicOffImg", UISprite(ctx.settings, "UI/MusicOff"));
 
   // Pausing all audio for a moment (not stored) sits beside the two stored switches.
-  Button* pause = MakeSwitch(w, "ToggleSoundBtn", "All audio", 330);
+  Button* pause = MakeSwitch(w, "ToggleSoundBtn", "All audio", 330, {0.55f, 0.42f, 0.82f, 1});
   auto* toggle = pause->gameObject()->AddComponent<Settings_Panel>();
   toggle->Onsprite = UISprite(ctx.settings, "UI/SoundOn");
   toggle->OffSprite = UISprite(ctx.settings, "UI/SoundOff");
@@ -123,9 +124,9 @@ void AddSettingsAndAudio(GameplayContext& ctx) {
 
   // The in-game menu's row; its actions are added with the small behaviours.
   GameObject* menu = CreateUIObject("menu", w, {1000, 120});
-  Place(RectTransform::Of(menu), {0.5f, 0}, {0, 150});
+  Place(RectTransform::Of(menu), {0.5f, 0}, {0, 90});
   Text* toast = CreateText(w, "toast", "", 40, {1000, 60});
-  Place(toast, {0.5f, 0}, {0, 40});
+  Place(toast, {0.5f, 0}, {0, 24});
   toast->alignment = TextAnchor::MiddleCenter;
   toast->color = kAccent;
   toast->raycastTarget = false;
