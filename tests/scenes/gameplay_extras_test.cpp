@@ -12,17 +12,17 @@
 #include "shell/SoundHandler.h"
 #include "shell/Sound_Manager.h"
 #include "shell/WeaponEnvPickUpRewarded.h"
-#include "shell/shell_fixture.h"
+#include "shell/prefs_engine_fixture.h"
 
 using namespace vb;
 namespace fs = std::filesystem;
 
 namespace {
 
-class GameplayExtrasTest : public ShellTest {
+class GameplayExtrasTest : public PrefsEngineTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    PrefsEngineTest::SetUp();
     GameAudio::Mixer()->ClearFloat("SoundVolume");
     GameAudio::Mixer()->ClearFloat("MusicVolume");
     settings.assetDir = VB_ASSET_DIR;
@@ -99,7 +99,7 @@ TEST_F(GameplayExtrasTest, WalkingIntoAZoneFillsItsBarAndGrantsAVideo) {
   EXPECT_FALSE(log.Contains("[EnvRewardedTrigger] Fill complete. Showing rewarded ad..."));
 
   // In again and staying: the last video unlocks the Fox.
-  PopupLog popups;
+  PopupRecorder popups;
   player->transform()->set_position(zone->transform()->position());
   StepUntil([] { return GamePrefs::GetCharacterStatus(5) == 1; }, 400);
   EXPECT_EQ(GamePrefs::GetCharacterRewardedCounter(5), 3);

@@ -5,7 +5,7 @@
 #include "shell/CharacterEnvPickUpRewarded.h"
 #include "shell/GamePrefs.h"
 #include "shell/WeaponEnvPickUpRewarded.h"
-#include "shell_fixture.h"
+#include "prefs_engine_fixture.h"
 
 using namespace vb;
 
@@ -16,7 +16,7 @@ constexpr const char* kGranted = "[EnvRewardedTrigger] Reward granted!";
 
 // A zone at the origin with its bar, texts and display models, and a player
 // box that walks in and out of it.
-class ZoneTest : public ShellTest {
+class RewardZoneTest : public PrefsEngineTest {
  protected:
   template <class Zone>
   Zone* MakeZone(int models, auto&& setup) {
@@ -67,10 +67,10 @@ class ZoneTest : public ShellTest {
   GameObject* player = nullptr;
   int starts = 0, interrupts = 0, granted = 0;
   LogCapture log;
-  PopupLog popups;
+  PopupRecorder popups;
 };
 
-TEST_F(ZoneTest, FirstFrameShowsTheItemItsNameAndTheStoredCount) {
+TEST_F(RewardZoneTest, FirstFrameShowsTheItemItsNameAndTheStoredCount) {
   auto* zone = Fox(1);
   engine.Step();
   for (int i = 0; i < 10; ++i) EXPECT_EQ(display[i]->activeSelf(), i == 5) << i;
@@ -84,7 +84,7 @@ TEST_F(ZoneTest, FirstFrameShowsTheItemItsNameAndTheStoredCount) {
   EXPECT_EQ(zone->characterNames[4], "Crab Clowm");
 }
 
-TEST_F(ZoneTest, StandingInTheZoneFillsTheBarAndCountsOneVideo) {
+TEST_F(RewardZoneTest, StandingInTheZoneFillsTheBarAndCountsOneVideo) {
   auto* zone = Fox(1);
   engine.Step();
   Enter();
@@ -104,7 +104,7 @@ TEST_F(ZoneTest, StandingInTheZoneFillsTheBarAndCountsOneVideo) {
   EXPECT_EQ(GamePrefs::GetCharacterRewardedCounter(5), 2) << "one video per entry, however long the player stays";
 }
 
-TEST_F(ZoneTest, LeavingBeforeTheBarIsFullEmptiesItAndAsksForNothing) {
+TEST_F(RewardZoneTest, LeavingBeforeTheBarIsFullEmptiesItAndAsksForNothing) {
   auto* zone = Fox(0);
   engine.Step();
   Enter();
@@ -125,7 +125,7 @@ TEST_F(ZoneTest, LeavingBeforeTheBarIsFullEmptiesItAndAsksForNothing) {
   EXPECT_NEAR(zone->fillBar->fillAmount(), 31.0f / 180, 0.01f);
 }
 
-TEST_F(ZoneTest, BarStandsStillAtTimeScaleZero) {
+TEST_F(RewardZoneTest, BarStandsStillAtTimeScaleZero) {
   auto* zone = Fox(0);
   engine.Step();
   Enter();
@@ -139,7 +139,7 @@ TEST_F(ZoneTest, BarStandsStillAtTimeScaleZero) {
   StepUntil([&] { return GamePrefs::GetCharacterRewardedCounter(5) == 1; }, 200);
 }
 
-TEST_F(ZoneTest, ZeroDurationFillsInOneStepAndAsksOneFrameLater) {
+TEST_F(RewardZoneTest, ZeroDurationFillsInOneStepAndAsksOneFrameLater) {
   Fox(0, 0);
   engine.Step();
   Enter();
@@ -149,7 +149,7 @@ TEST_F(ZoneTest, ZeroDurationFillsInOneStepAndAsksOneFrameLater) {
   EXPECT_EQ(GamePrefs::GetCharacterRewardedCounter(5), 1);
 }
 
-TEST_F(ZoneTest, LastVideoUnlocksStoresAndAnnouncesTheItem) {
+TEST_F(RewardZoneTest, LastVideoUnlocksStoresAndAnnouncesTheItem) {
   auto* zone = Fox(1, 0);
   engine.Step();
   WalkThrough(zone);
@@ -170,7 +170,7 @@ TEST_F(ZoneTest, LastVideoUnlocksStoresAndAnnouncesTheItem) {
 
 // A count above the requirement (a selection screen that needs fewer
 // videos, or an old store) counts as unlocked, never as locked for ever.
-TEST_F(ZoneTest, CountAtOrAboveTheRequirementIsGranted) {
+TEST_F(RewardZoneTest, CountAtOrAboveTheRequirementIsGranted) {
   auto* zone = Fox(4, 0);
   engine.Step();
   EXPECT_EQ(granted, 1) << "on the first frame";
@@ -183,7 +183,7 @@ TEST_F(ZoneTest, CountAtOrAboveTheRequirementIsGranted) {
   EXPECT_EQ(popups.messages.back(), "Fox Unlocked");
 }
 
-TEST_F(ZoneTest, RefreshEventReReadsTheSharedCountOnlyWhileEnabled) {
+TEST_F(RewardZoneTest, RefreshEventReReadsTheSharedCountOnlyWhileEnabled) {
   auto* zone = Fox(0);
   engine.Step();
   GamePrefs::SetCharacterRewardedCounter(5, 2);  // the character screen counted two
@@ -197,7 +197,7 @@ TEST_F(ZoneTest, RefreshEventReReadsTheSharedCountOnlyWhileEnabled) {
   EXPECT_EQ(zone->progressText->text, "2/3");
 }
 
-TEST_F(ZoneTest, OnlyThePlayerFillsTheBar) {
+TEST_F(RewardZoneTest, OnlyThePlayerFillsTheBar) {
   auto* zone = Fox(0);
   engine.Step();
   GameObject* crate = GameObject::Create("crate");
@@ -209,7 +209,7 @@ TEST_F(ZoneTest, OnlyThePlayerFillsTheBar) {
 
 // With an ad controller that has nothing loaded, a full bar empties and the
 // zone stays quiet until the player walks out and in again.
-TEST_F(ZoneTest, NoVideoAvailableEmptiesTheBarAndWaitsForTheNextEntry) {
+TEST_F(RewardZoneTest, NoVideoAvailableEmptiesTheBarAndWaitsForTheNextEntry) {
   GameObject* ads = GameObject::Create("AdController");
   AdController::instance = ads->AddComponent<AdController>();
   auto* zone = Fox(0, 0.1f);
@@ -230,7 +230,7 @@ TEST_F(ZoneTest, NoVideoAvailableEmptiesTheBarAndWaitsForTheNextEntry) {
   AdController::instance.reset();
 }
 
-TEST_F(ZoneTest, ItemOutOfRangeFallsBackToTheFirstWithOneWarning) {
+TEST_F(RewardZoneTest, ItemOutOfRangeFallsBackToTheFirstWithOneWarning) {
   auto* zone = MakeZone<CharacterEnvPickUpRewarded>(10, [&](CharacterEnvPickUpRewarded* z) {
     z->characterName = static_cast<Character>(42);
     z->characters = display;
@@ -247,7 +247,7 @@ TEST_F(ZoneTest, ItemOutOfRangeFallsBackToTheFirstWithOneWarning) {
 }
 
 // The two kinds differ only in their item, defaults, keys and event.
-TEST_F(ZoneTest, WeaponZoneUsesTheWeaponKeysAndDefaults) {
+TEST_F(RewardZoneTest, WeaponZoneUsesTheWeaponKeysAndDefaults) {
   auto* zone = MakeZone<WeaponEnvPickUpRewarded>(6, [&](WeaponEnvPickUpRewarded* z) {
     z->weaponName = Weapon::Weapon3;
     z->weapons = display;
@@ -271,7 +271,7 @@ TEST_F(ZoneTest, WeaponZoneUsesTheWeaponKeysAndDefaults) {
   EXPECT_EQ(zone->progressText->text, "1/5");
 }
 
-TEST_F(ZoneTest, ZoneWithoutBarOrTextsStillCounts) {
+TEST_F(RewardZoneTest, ZoneWithoutBarOrTextsStillCounts) {
   auto* zone = Fox(0, 0);
   zone->fillBar.reset();
   zone->progressText.reset();

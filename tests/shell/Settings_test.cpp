@@ -7,7 +7,7 @@
 #include "shell/GameAudio.h"
 #include "shell/GamePrefs.h"
 #include "shell/Settings_Panel.h"
-#include "shell_fixture.h"
+#include "prefs_engine_fixture.h"
 
 using namespace vb;
 
@@ -31,10 +31,10 @@ struct PanelLog {
   void HandlePanel(bool, Panels p) { shown.push_back(p); }
 };
 
-class SettingsTest : public ShellTest {
+class SettingsPanelTest : public PrefsEngineTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    PrefsEngineTest::SetUp();
     GameAudio::Mixer()->ClearFloat("SoundVolume");
     GameAudio::Mixer()->ClearFloat("MusicVolume");
   }
@@ -58,7 +58,7 @@ class SettingsTest : public ShellTest {
   }
 };
 
-TEST_F(SettingsTest, SwitchRequestsTheClickThenStoresAndSetsTheVolume) {
+TEST_F(SettingsPanelTest, SwitchRequestsTheClickThenStoresAndSetsTheVolume) {
   struct Case {
     const char* parameter;
     bool music;
@@ -97,7 +97,7 @@ TEST_F(SettingsTest, SwitchRequestsTheClickThenStoresAndSetsTheVolume) {
 
 // The switches belong to the player: after a restart they hold from the
 // first frame of any scene, before a settings panel has ever run.
-TEST_F(SettingsTest, SwitchesSurviveARestartAndApplyAtSceneStart) {
+TEST_F(SettingsPanelTest, SwitchesSurviveARestartAndApplyAtSceneStart) {
   Settings* s = MakePanel();
   engine.Step();
   s->soundButton->Click();
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, SwitchesSurviveARestartAndApplyAtSceneStart) {
   EXPECT_FLOAT_EQ(Db("MusicVolume"), 0);
 }
 
-TEST_F(SettingsTest, FirstFrameAppliesTheStoredSwitches) {
+TEST_F(SettingsPanelTest, FirstFrameAppliesTheStoredSwitches) {
   GamePrefs::Sound(0);
   Settings* s = MakePanel();
   engine.Step();
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, FirstFrameAppliesTheStoredSwitches) {
 }
 
 // 20 log10(0) is minus infinity: a level of 0 (or less, or NaN) is silence.
-TEST_F(SettingsTest, LevelsClampBeforeTheLogarithm) {
+TEST_F(SettingsPanelTest, LevelsClampBeforeTheLogarithm) {
   struct Case {
     float vol, db;
   } cases[] = {{1, 0}, {0.0001f, -80}, {0, -80}, {-1, -80}, {NAN, -80}, {0.5f, -6.0206f}};
@@ -147,7 +147,7 @@ TEST_F(SettingsTest, LevelsClampBeforeTheLogarithm) {
   EXPECT_FLOAT_EQ(Db("SoundVolume"), 0);
 }
 
-TEST_F(SettingsTest, OpenShowsTheMediumRectangleAndBackReturnsToTheHud) {
+TEST_F(SettingsPanelTest, OpenShowsTheMediumRectangleAndBackReturnsToTheHud) {
   PanelLog hub;
   EventManager::HandlePanel += Bind<&PanelLog::HandlePanel>(&hub);
   Settings* s = MakePanel();
@@ -162,7 +162,7 @@ TEST_F(SettingsTest, OpenShowsTheMediumRectangleAndBackReturnsToTheHud) {
   EXPECT_TRUE(log.Contains("======================= Hide Max MRec ======================="));
 }
 
-TEST_F(SettingsTest, AudioPauseToggleFlipsPictureAndPause) {
+TEST_F(SettingsPanelTest, AudioPauseToggleFlipsPictureAndPause) {
   auto on = Sprite::Create(4, 4), off = Sprite::Create(4, 4);
   GameObject* go = GameObject::Create("ToggleSoundBtn");
   auto* t = go->AddComponent<Settings_Panel>();

@@ -1,16 +1,16 @@
 #include "shell/SoundHandler.h"
 
 #include "platform/engine/log.h"
-#include "shell_fixture.h"
+#include "prefs_engine_fixture.h"
 
 using namespace vb;
 
 namespace {
 
-class SoundHandlerTest : public ShellTest {
+class SoundHandlerTest : public PrefsEngineTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    PrefsEngineTest::SetUp();
     Resources::SetRoot(VB_ASSET_DIR);
     GameObject* go = GameObject::Create("SoundHandler");
     go->SetActive(false);
@@ -24,7 +24,7 @@ class SoundHandlerTest : public ShellTest {
   }
   void TearDown() override {
     Resources::SetRoot(VB_ASSET_DIR);
-    ShellTest::TearDown();
+    PrefsEngineTest::TearDown();
   }
   SoundHandler* handler = nullptr;
   AudioSource* bg = nullptr;

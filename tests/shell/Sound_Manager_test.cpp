@@ -3,7 +3,7 @@
 #include <set>
 
 #include "platform/engine/log.h"
-#include "shell_fixture.h"
+#include "prefs_engine_fixture.h"
 
 using namespace vb;
 
@@ -35,7 +35,7 @@ Sound_Manager* MakePlayer(const std::string& name) {
   return sm;
 }
 
-using SoundManagerTest = ShellTest;
+using SoundManagerTest = PrefsEngineTest;
 
 TEST_F(SoundManagerTest, FirstFramePlaysARandomTrackOnLoop) {
   Sound_Manager* sm = MakePlayer("Sound_Manager");

@@ -3,17 +3,17 @@
 #include <filesystem>
 
 #include "platform/voxel/voxel_environment.h"
-#include "shell_fixture.h"
+#include "prefs_engine_fixture.h"
 
 using namespace vb;
 namespace fs = std::filesystem;
 
 namespace {
 
-class LevelManagTest : public ShellTest {
+class LevelManagTest : public PrefsEngineTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    PrefsEngineTest::SetUp();
     engine.AddScene(0, "Loader", [](Engine&) { GameObject::Create("Loader"); });
     engine.AddScene(2, "Gameplay", [this](Engine&) {
       env = GameObject::Create("VoxelEnvironment")->AddComponent<VoxelEnvironment>();

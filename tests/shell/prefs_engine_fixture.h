@@ -15,7 +15,7 @@
 #include "platform/storage/player_prefs.h"
 #include "shell/EventManager.h"
 
-class ShellTest : public EngineTest {
+class PrefsEngineTest : public EngineTest {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
@@ -60,9 +60,9 @@ class ShellTest : public EngineTest {
 };
 
 // Collects the notifications the hub would show.
-struct PopupLog {
+struct PopupRecorder {
   std::vector<std::string> messages;
   void OnPopup(std::string m) { messages.push_back(std::move(m)); }
-  PopupLog() { EventManager::ShowPopup += vb::Bind<&PopupLog::OnPopup>(this); }
-  ~PopupLog() { EventManager::ShowPopup -= vb::Bind<&PopupLog::OnPopup>(this); }
+  PopupRecorder() { EventManager::ShowPopup += vb::Bind<&PopupRecorder::OnPopup>(this); }
+  ~PopupRecorder() { EventManager::ShowPopup -= vb::Bind<&PopupRecorder::OnPopup>(this); }
 };
