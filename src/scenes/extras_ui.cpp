@@ -5,7 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
-namespace vb {
+namespace vb::extras {
 
 Canvas* EnsureScreenCanvas(GameObject* go) {
   if (!go) return nullptr;
@@ -54,4 +54,4 @@ Button* RoundedButton(Transform* parent, const std::string& name, const std::str
   return b;
 }
 
-}  // namespace vb
+}  // namespace vb::extras

@@ -1,6 +1,7 @@
 // extras_ui.h: small builders for the settings panel and the reward zones'
 // labels: sprites of assets/Sprites by name, rounded panels and buttons.
 //
+//   using namespace vb::extras;
 //   vb::Canvas* c = EnsureScreenCanvas(ctx.canvas);          // a scaled overlay canvas
 //   auto icon = UISprite(ctx.settings, "UI/SoundOn");         // nullptr (one warning) when missing
 //   vb::Button* b = RoundedButton(parent, "back", "Back", {240, 96}, kAccent);
@@ -16,7 +17,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/scenes.h"
 
-namespace vb {
+namespace vb::extras {
 
 inline constexpr Color kPanelColor{0.13f, 0.16f, 0.22f, 0.96f};
 inline constexpr Color kAccent{0.99f, 0.76f, 0.18f, 1};
@@ -33,4 +34,4 @@ Image* RoundedPanel(Transform* parent, const std::string& name, Vector2 size, Co
 Button* RoundedButton(Transform* parent, const std::string& name, const std::string& label, Vector2 size,
                       Color color);
 
-}  // namespace vb
+}  // namespace vb::extras

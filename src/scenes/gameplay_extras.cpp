@@ -15,6 +15,8 @@
 namespace vb {
 namespace {
 
+using namespace extras;
+
 constexpr Color kLabel{0.93f, 0.95f, 1, 1};
 
 AudioSource* MakeSource(Transform* parent, const std::string& name, std::shared_ptr<AudioMixerGroup> group) {

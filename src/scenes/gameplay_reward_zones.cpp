@@ -18,6 +18,8 @@
 namespace vb {
 namespace {
 
+using namespace extras;
+
 struct ZoneSpot {
   bool weapon;
   int item;
