@@ -17,3 +17,7 @@ enum class SFXClips : int32_t {
   Next = 10,
   Back = 11,
 };
+
+// The member's name ("Click"), which is also its resource name under Sounds/;
+// empty for a number outside the list.
+const char* SFXClipName(SFXClips clip);

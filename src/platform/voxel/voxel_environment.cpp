@@ -9,7 +9,11 @@
 namespace vb {
 
 void VoxelEnvironment::Awake() {
-  system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] { remeshedLastFrame = world.RemeshDirty(remeshBudget); });
+  system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] {
+    // Every changed write leaves its chunk dirty until this remesh, so look before it.
+    if (deleted_ && !saveDeleted()) deleted_ = false;
+    remeshedLastFrame = world.RemeshDirty(remeshBudget);
+  });
 }
 
 void VoxelEnvironment::OnDestroy() {
@@ -18,10 +22,15 @@ void VoxelEnvironment::OnDestroy() {
 }
 
 void VoxelEnvironment::OnApplicationPause(bool paused) {
-  if (paused) SaveWorld();
+  if (paused) AutoSave();
 }
 
-void VoxelEnvironment::OnApplicationQuit() { SaveWorld(); }
+void VoxelEnvironment::OnApplicationQuit() { AutoSave(); }
+
+void VoxelEnvironment::AutoSave() {
+  if (saveDeleted()) return;
+  SaveWorld();
+}
 
 namespace {
 // Empty when none is free (or the folder cannot even be looked at).
@@ -68,11 +77,21 @@ bool VoxelEnvironment::SaveWorld() {
     Debug::LogError("World not saved: " + error);
     return false;
   }
+  deleted_ = false;
   return true;
 }
 
 void VoxelEnvironment::DeleteSavedWorld() {
-  if (!savePath.empty()) VoxelWorld::DeleteSavedFile(savePath);
+  if (savePath.empty()) return;
+  VoxelWorld::DeleteSavedFile(savePath);
+  // Mesh what is pending now, so that any later change shows as a dirty chunk.
+  world.RemeshDirty();
+  chunkSetAtDelete_ = world.ChunkSetVersion();
+  deleted_ = true;
+}
+
+bool VoxelEnvironment::saveDeleted() const {
+  return deleted_ && world.DirtyChunkCount() == 0 && world.ChunkSetVersion() == chunkSetAtDelete_;
 }
 
 }  // namespace vb

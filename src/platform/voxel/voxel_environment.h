@@ -11,6 +11,11 @@
 // player's file again. A corrupt save is
 // moved aside by the world (voxel_world.h) and the path is used as usual.
 //
+// DeleteSavedWorld removes the save, and the automatic saves on pause and
+// quit then wait until the world changes again: otherwise the next pause
+// would write back the very world the player just deleted. An explicit
+// SaveWorld always writes.
+//
 // It remeshes the world once per frame before anything is drawn, so "redraw
 // now" changes are visible in the frame that made them. The renderer finds
 // it with FindObjectOfType.
@@ -42,14 +47,20 @@ class VoxelEnvironment : public MonoBehaviour {
   bool LoadWorld();
   bool SaveWorld();
   void DeleteSavedWorld();
+  // Deleted, and nothing written into the world since.
+  bool saveDeleted() const;
   // Where SaveWorld writes: savePath, or the file beside it after a read
   // error (empty, and nothing is saved, when no name beside it was free).
   const std::string& savingTo() const { return readFailed_ ? savingTo_ : savePath; }
 
  private:
+  void AutoSave();
+
   int system_ = 0;
   bool readFailed_ = false;
   std::string savingTo_;
+  bool deleted_ = false;
+  uint64_t chunkSetAtDelete_ = 0;
 };
 
 }  // namespace vb

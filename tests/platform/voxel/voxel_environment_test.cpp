@@ -182,3 +182,52 @@ TEST_F(VoxelEnvironmentTest, RedrawNowIsMeshedBeforeTheFrameRenders) {
   EXPECT_EQ(renderedSeen, 0);
   EXPECT_EQ(env->remeshedLastFrame, 1);
 }
+
+// A delete sticks through pause and quit until the world changes; then the
+// automatic saves resume, whether the change was drawn already or not.
+TEST_F(VoxelEnvironmentTest, DeletedSaveIsNotWrittenBackUntilTheWorldChanges) {
+  for (bool stepAfterChange : {false, true}) {
+    SCOPED_TRACE(stepAfterChange ? "change drawn before the pause" : "change in the pausing frame");
+    ManualClock clock;
+    Engine engine(&clock);
+    auto* env = GameObject::Create("env")->AddComponent<VoxelEnvironment>();
+    env->savePath = path;
+    env->world.PlaceVoxel({0.5, 0.5, 0.5}, env->stock.stone, false, Color::White(), 1, 0, false);
+    ASSERT_TRUE(env->SaveWorld());
+    engine.Step();
+    env->world.PlaceVoxel({1.5, 0.5, 0.5}, env->stock.wood, false, Color::White(), 1, 0, false);  // not drawn yet
+    env->DeleteSavedWorld();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(env->saveDeleted());
+    engine.Step();
+    engine.SetPaused(true);
+    engine.SetPaused(false);
+    EXPECT_FALSE(fs::exists(path)) << "the pause wrote the deleted world back";
+    env->world.PlaceVoxel({0.5, 0.5, 0.5}, env->stock.stone, false, Color::White(), 1, 0, false);  // the same voxel again
+    engine.SetPaused(true);
+    engine.SetPaused(false);
+    EXPECT_FALSE(fs::exists(path)) << "rewriting a voxel as it was is no change";
+
+    env->world.PlaceVoxel({2.5, 0.5, 0.5}, env->stock.sand, false, Color::White(), 1, 0, false);
+    if (stepAfterChange) engine.Step();
+    EXPECT_FALSE(env->saveDeleted());
+    engine.Shutdown();
+    ASSERT_TRUE(fs::exists(path));
+    fs::remove(path);
+  }
+}
+
+TEST_F(VoxelEnvironmentTest, ExplicitSaveAfterADeleteWrites) {
+  ManualClock clock;
+  Engine engine(&clock);
+  auto* env = GameObject::Create("env")->AddComponent<VoxelEnvironment>();
+  env->savePath = path;
+  env->world.PlaceVoxel({0.5, 0.5, 0.5}, env->stock.stone, false, Color::White(), 1, 0, false);
+  env->DeleteSavedWorld();
+  ASSERT_TRUE(env->SaveWorld());
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_FALSE(env->saveDeleted());
+  fs::remove(path);
+  engine.SetPaused(true);
+  EXPECT_TRUE(fs::exists(path)) << "after an explicit save the automatic saves run as before";
+}

@@ -1,0 +1,37 @@
+#include "shell/CharacterEnvPickUpRewarded.h"
+
+#include "shell/EventManager.h"
+#include "shell/GamePrefs.h"
+#include "shell/HubSelection.h"
+
+CharacterEnvPickUpRewarded::CharacterEnvPickUpRewarded() {
+  videosRequired = 3;
+  for (int i = 0; i < 10; ++i) characterNames.emplace_back(CharacterDisplayName(static_cast<Character>(i)));
+}
+
+void CharacterEnvPickUpRewarded::Awake() { ShowOnly(characters); }
+
+void CharacterEnvPickUpRewarded::OnEnable() {
+  EventManager::UpdateCharacterVideoCounter += vb::Bind<&CharacterEnvPickUpRewarded::Refresh>(this);
+}
+
+void CharacterEnvPickUpRewarded::OnDisable() {
+  EventManager::UpdateCharacterVideoCounter -= vb::Bind<&CharacterEnvPickUpRewarded::Refresh>(this);
+}
+
+std::string CharacterEnvPickUpRewarded::ItemName() const {
+  const auto i = static_cast<size_t>(ItemIndex());
+  return i < characterNames.size() ? characterNames[i] : std::string();
+}
+
+const EnvPickUpRewarded::ItemStore& CharacterEnvPickUpRewarded::Store() const {
+  static const ItemStore store{
+      [](int i) { return GamePrefs::GetCharacterRewardedCounter(i); },
+      [](int i, int n) { GamePrefs::SetCharacterRewardedCounter(i, n); },
+      [](int i) { GamePrefs::SetCharacterStatus(i); },
+      [](int i) { GamePrefs::CurrentCharacter(i); },
+  };
+  return store;
+}
+
+void CharacterEnvPickUpRewarded::ShowOnPlayer() const { SelectOnHub(MainManager::instance.get(), HubItem::Character); }

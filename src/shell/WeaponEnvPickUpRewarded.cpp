@@ -1,0 +1,37 @@
+#include "shell/WeaponEnvPickUpRewarded.h"
+
+#include "shell/EventManager.h"
+#include "shell/GamePrefs.h"
+#include "shell/HubSelection.h"
+
+WeaponEnvPickUpRewarded::WeaponEnvPickUpRewarded() {
+  videosRequired = 5;
+  for (int i = 0; i < 6; ++i) weaponNames.emplace_back(WeaponDisplayName(static_cast<Weapon>(i)));
+}
+
+void WeaponEnvPickUpRewarded::Awake() { ShowOnly(weapons); }
+
+void WeaponEnvPickUpRewarded::OnEnable() {
+  EventManager::UpdateWeaponVideoCounter += vb::Bind<&WeaponEnvPickUpRewarded::Refresh>(this);
+}
+
+void WeaponEnvPickUpRewarded::OnDisable() {
+  EventManager::UpdateWeaponVideoCounter -= vb::Bind<&WeaponEnvPickUpRewarded::Refresh>(this);
+}
+
+std::string WeaponEnvPickUpRewarded::ItemName() const {
+  const auto i = static_cast<size_t>(ItemIndex());
+  return i < weaponNames.size() ? weaponNames[i] : std::string();
+}
+
+const EnvPickUpRewarded::ItemStore& WeaponEnvPickUpRewarded::Store() const {
+  static const ItemStore store{
+      [](int i) { return GamePrefs::GetWeaponRewardedCounter(i); },
+      [](int i, int n) { GamePrefs::SetWeaponRewardedCounter(i, n); },
+      [](int i) { GamePrefs::SetWeaponStatus(i); },
+      [](int i) { GamePrefs::CurrentWeapon(i); },
+  };
+  return store;
+}
+
+void WeaponEnvPickUpRewarded::ShowOnPlayer() const { SelectOnHub(MainManager::instance.get(), HubItem::Weapon); }
