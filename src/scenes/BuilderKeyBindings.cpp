@@ -1,7 +1,8 @@
 #include "scenes/BuilderKeyBindings.h"
 
-#include "platform/ui/hud_text.h"
 #include "platform/engine/pointer_capture.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/hud_text.h"
 
 using namespace vb;
 
@@ -19,11 +20,47 @@ void BuilderKeyBindings::Start() {
   help.scale = 0.8f;
   help.color = {1, 1, 1, 0.9f};
   HudText::SetLine(kHelpSlot, help);
+  // Made first, so the event system's input step runs before the gate's.
+  EventSystem::current();
+  gateSystem_ = Engine::Current()->AddSystem(FramePhase::Input, [this] { GateBuilderInput(); });
 }
 
 void BuilderKeyBindings::OnDestroy() {
   HudText::ClearLine(kHelpSlot);
   HudText::ClearLine(kStatusSlot);
+  if (!gateSystem_) return;
+  Engine::Current()->RemoveSystem(gateSystem_);
+  gateSystem_ = 0;
+  GateBuilderInput();
+}
+
+namespace {
+bool IsMouse(KeyCode k) { return k >= KeyCode::Mouse0 && k <= KeyCode::Mouse2; }
+
+// Switches one mouse key of the builder off while `off`, keeping its setting in `kept`.
+void Gate(KeyCode& key, KeyCode& kept, bool off) {
+  if (key != KeyCode::None) kept = key;
+  key = off && IsMouse(kept) ? KeyCode::None : kept;
+}
+}  // namespace
+
+void BuilderKeyBindings::GateBuilderInput() {
+  if (!builder) return;
+  // Switched off (or going away), the builder gets its own settings back.
+  bool on = isActiveAndEnabled() && !destroyPending();
+  EventSystem* es = EventSystem::current();
+  VP1_ModelDefinitionBitByBitBuilder& b = *builder;
+  bool uiPress = on && es->IsPointerPressTakenByUI();
+  Gate(b.startBitByBitKey, startKey_, uiPress);
+  Gate(b.placeNextBitKey, placeKey_, uiPress);
+  bool uiKeys = on && (es->WantsTextInput() || es->keyboardTakenThisFrame());
+  if (uiKeys && !keyboardHeld_ && b.allowKeyboardInput) {
+    keyboardHeld_ = true;
+    b.allowKeyboardInput = false;
+  } else if (!uiKeys && keyboardHeld_) {
+    keyboardHeld_ = false;
+    b.allowKeyboardInput = true;
+  }
 }
 
 // One line at the top saying what the builder expects next.
@@ -58,6 +95,11 @@ void BuilderKeyBindings::ShowStatus() {
 void BuilderKeyBindings::Update() {
   if (!builder) return;
   VP1_ModelDefinitionBitByBitBuilder& b = *builder;
+  EventSystem* es = EventSystem::current();
+  if (es->WantsTextInput() || es->keyboardTakenThisFrame()) {
+    ShowStatus();
+    return;
+  }
   if (Input::GetKeyDown(KeyCode::B)) b.UI_ShowPreview();
   if (Input::GetKeyDown(KeyCode::R)) b.UI_RotateShape();
   if (Input::GetKeyDown(KeyCode::Left)) b.UI_BlueprintLeft();

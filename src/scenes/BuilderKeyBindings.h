@@ -5,6 +5,14 @@
 // (and show their blueprint), Return goes back to play after a build. The
 // builder itself handles the mouse buttons and E. The pointer is captured
 // for mouse look while walking and released while the blueprint shows.
+//
+// The pointer rule (platform/ui/event_system.h): a left press that a UI
+// control took (a HUD button, a panel) neither starts a build nor places a
+// voxel. The builder reads Mouse0 in its own Update, so right after the
+// event system has run, in the input phase, the builder's mouse keys are
+// switched to None for such a press (until its release) and put back after.
+// While an input field has the keyboard, neither these keys nor the
+// builder's keyboard act.
 #pragma once
 
 #include <string>
@@ -25,5 +33,10 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
 
  private:
   void ShowStatus();
+  void GateBuilderInput();
   std::string lastStatus_;
+  int gateSystem_ = 0;
+  // The builder's own settings while they are switched off.
+  vb::KeyCode startKey_ = vb::KeyCode::None, placeKey_ = vb::KeyCode::None;
+  bool keyboardHeld_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -50,8 +51,16 @@ std::shared_ptr<Font> Font::Default() {
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   auto font = std::make_shared<Font>();
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> ttf;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) {
+    std::ifstream in(path, std::ios::binary);
+    try {
+      ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+      ttf.clear();
+    }
+  }
   if (ttf.empty()) {
     error = "cannot read the font " + path;
     return font;

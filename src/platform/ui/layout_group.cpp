@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/ui_layout.h"
+
 namespace vb {
 namespace {
 
@@ -17,11 +19,12 @@ std::vector<Child> Children(RectTransform& self) {
   for (Transform* t : self.transform()->children()) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->destroyed()) continue;
-    RectTransform* rt = go->GetComponent<RectTransform>();
-    if (!rt) continue;
-    LayoutElement* le = go->GetComponent<LayoutElement>();
-    if (le && le->enabled() && le->ignoreLayout) continue;
-    out.push_back({rt, PreferredSizeOf(*rt), le && le->enabled() ? le : nullptr});
+    const UIParts& parts = UIPartsOf(go);
+    RectTransform* rt = parts.rt;
+    if (!rt || rt->destroyed()) continue;
+    LayoutElement* le = UsableUI(parts.element);
+    if (le && le->ignoreLayout) continue;
+    out.push_back({rt, PreferredSizeOf(*rt), le});
   }
   return out;
 }
@@ -43,15 +46,15 @@ void Place(RectTransform& self, RectTransform& c, float x, float y, float w, flo
 
 Vector2 PreferredSizeOf(RectTransform& rt) {
   Vector2 size = rt.sizeDelta;
-  GameObject* go = rt.gameObject();
-  if (LayoutElement* le = go->GetComponent<LayoutElement>(); le && le->enabled()) {
+  const UIParts& parts = UIPartsOf(rt.gameObject());
+  LayoutElement* le = UsableUI(parts.element);
+  if (le) {
     if (le->preferredWidth >= 0) size.x = le->preferredWidth;
     if (le->preferredHeight >= 0) size.y = le->preferredHeight;
     if (le->preferredWidth >= 0 && le->preferredHeight >= 0) return size;
   }
-  if (LayoutGroup* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) {
+  if (LayoutGroup* g = UsableUI(parts.group)) {
     Vector2 p = g->PreferredSize(rt);
-    LayoutElement* le = go->GetComponent<LayoutElement>();
     if (!le || le->preferredWidth < 0) size.x = p.x;
     if (!le || le->preferredHeight < 0) size.y = p.y;
   }

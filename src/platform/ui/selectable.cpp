@@ -12,10 +12,13 @@ void Selectable::Select() {
   if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
 }
 
-void Selectable::RefreshTint() {
+void Selectable::RefreshTint() { RefreshTint(GroupStateOf(gameObject()).interactable); }
+
+void Selectable::RefreshTint(bool groupsInteractable) {
   Graphic* g = targetGraphic.get();
   if (!g || transition != Transition::ColorTint) return;
-  Color c = !IsInteractable() ? colors.disabledColor
+  bool on = interactable && groupsInteractable && isActiveAndEnabled();
+  Color c = !on ? colors.disabledColor
             : IsPressed()     ? colors.pressedColor
             : hovered_        ? colors.highlightedColor
             : selected_       ? colors.selectedColor

@@ -46,8 +46,10 @@ class Selectable : public MonoBehaviour,
   bool IsSelected() const { return selected_; }
   // Makes this the event system's selected object.
   void Select();
-  // Sets the target graphic's tint from the state; the layout does it every frame.
+  // Sets the target graphic's tint from the state; the layout does it every
+  // frame, passing what the canvas groups above allow.
   void RefreshTint();
+  void RefreshTint(bool groupsInteractable);
 
   void Awake() override;
   void OnDisable() override;

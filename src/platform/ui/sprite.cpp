@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -35,12 +36,23 @@ std::shared_ptr<Sprite> Sprite::Create(int width, int height, Color32 fill) {
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the picture " + path + " is a folder";
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open the picture " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    error = "cannot read the picture " + path + ": " + e.what();
+    return nullptr;
+  }
   if (in.bad()) {
     error = "cannot read the picture " + path;
     return nullptr;

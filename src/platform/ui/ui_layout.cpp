@@ -1,6 +1,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -32,21 +33,17 @@ Rect Intersect(Rect a, Rect b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The components the pass cares about, found in one walk over the object's list.
-struct Parts {
-  RectTransform* rt = nullptr;
-  Graphic* graphic = nullptr;
-  LayoutGroup* group = nullptr;
-  ContentSizeFitter* fitter = nullptr;
-  Selectable* selectable = nullptr;
-  Slider* slider = nullptr;
-  ScrollRect* scroll = nullptr;
-  bool mask = false;
-  bool hasGroups = false;
+struct CachedParts {
+  size_t count = 0;
+  int firstId = 0, lastId = 0;
+  uint64_t stamp = 0;
+  UIParts parts;
 };
+std::unordered_map<int, CachedParts> g_parts;
+uint64_t g_stamp = 0;
 
-Parts Find(const GameObject* go) {
-  Parts p;
+void FindParts(const GameObject* go, UIParts& p) {
+  p = UIParts();
   for (const auto& c : go->components()) {
     Component* comp = c.get();
     if (comp->destroyed()) continue;
@@ -55,7 +52,7 @@ Parts Find(const GameObject* go) {
       continue;
     }
     auto* b = dynamic_cast<Behaviour*>(comp);
-    if (!b || !b->enabled()) continue;
+    if (!b) continue;
     if (auto* g = dynamic_cast<Graphic*>(b)) {
       if (!p.graphic) p.graphic = g;
     } else if (auto* s = dynamic_cast<Selectable*>(b)) {
@@ -63,18 +60,49 @@ Parts Find(const GameObject* go) {
       if (auto* sl = dynamic_cast<Slider*>(s)) p.slider = sl;
     } else if (auto* lg = dynamic_cast<LayoutGroup*>(b)) {
       if (!p.group) p.group = lg;
+    } else if (auto* le = dynamic_cast<LayoutElement*>(b)) {
+      if (!p.element) p.element = le;
     } else if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
       p.fitter = f;
     } else if (dynamic_cast<CanvasGroup*>(b)) {
-      p.hasGroups = true;
+      p.canvasGroups = true;
     } else if (auto* sr = dynamic_cast<ScrollRect*>(b)) {
       p.scroll = sr;
     } else if (dynamic_cast<RectMask2D*>(b) || dynamic_cast<Mask*>(b)) {
       p.mask = true;
     }
   }
+}
+
+// What the pass uses of an object this frame: the cached parts that are enabled.
+struct Parts {
+  RectTransform* rt;
+  Graphic* graphic;
+  LayoutGroup* group;
+  ContentSizeFitter* fitter;
+  Selectable* selectable;
+  Slider* slider;
+  ScrollRect* scroll;
+  bool mask;
+  bool hasGroups;
+};
+
+Parts Find(const GameObject* go) {
+  const UIParts& u = UIPartsOf(go);
+  Parts p;
+  p.rt = u.rt && !u.rt->destroyed() ? u.rt : nullptr;
+  p.graphic = UsableUI(u.graphic);
+  p.group = UsableUI(u.group);
+  p.fitter = UsableUI(u.fitter);
+  p.selectable = UsableUI(u.selectable);
+  p.slider = UsableUI(u.slider);
+  p.scroll = UsableUI(u.scroll);
+  p.mask = u.mask;
+  p.hasGroups = u.canvasGroups;
   return p;
 }
+
+bool MaskOn(const GameObject* go);
 
 void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
   Parts parts = Find(go);
@@ -132,11 +160,11 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
   node.clip = in.clip;
   node.canvas = in.canvasIndex;
   out.nodes.push_back(node);
-  if (parts.selectable) parts.selectable->RefreshTint();
+  if (parts.selectable) parts.selectable->RefreshTint(st.interactable);
 
   st.px = px;
   st.k = k;
-  if (parts.mask) {
+  if (parts.mask && MaskOn(go)) {
     st.clip = st.clipped ? Intersect(st.clip, px) : px;
     st.clipped = true;
   }
@@ -144,6 +172,14 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
     GameObject* c = ch->gameObject();
     if (c->activeSelf() && !c->destroyed()) Walk(out, c, st, false);
   }
+}
+
+bool MaskOn(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->destroyed() && b->enabled() &&
+                                                       (dynamic_cast<RectMask2D*>(b) || dynamic_cast<Mask*>(b)))
+      return true;
+  return false;
 }
 
 int KindRank(const Canvas* c) {
@@ -157,6 +193,22 @@ int KindRank(const Canvas* c) {
 
 }  // namespace
 
+const UIParts& UIPartsOf(const GameObject* go) {
+  const auto& comps = go->components();
+  int first = comps.empty() ? 0 : comps.front()->GetInstanceID();
+  int last = comps.empty() ? 0 : comps.back()->GetInstanceID();
+  auto [it, fresh] = g_parts.try_emplace(go->GetInstanceID());
+  CachedParts& c = it->second;
+  if (fresh || c.count != comps.size() || c.firstId != first || c.lastId != last) {
+    FindParts(go, c.parts);
+    c.count = comps.size();
+    c.firstId = first;
+    c.lastId = last;
+  }
+  c.stamp = g_stamp;
+  return c.parts;
+}
+
 void UILayout::SetComputed(RectTransform& rt, Rect rect, Rect screen, Canvas* canvas) {
   rt.rect_ = rect;
   rt.screenRect_ = screen;
@@ -168,6 +220,7 @@ void UILayout::SetScale(Canvas& c, float s) { c.scaleFactor_ = s; }
 void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight) {
   canvases.clear();
   nodes.clear();
+  ++g_stamp;
   registered.erase(std::remove_if(registered.begin(), registered.end(), [](const Ref<Canvas>& c) { return !c; }),
                    registered.end());
   std::vector<Canvas*> roots;
@@ -224,6 +277,10 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
     Walk(*this, go, st, true);
     canvases.back().endNode = nodes.size();
   }
+  // Forget objects no pass has seen lately (gone, or out of every canvas).
+  if (g_parts.size() > 2 * nodes.size() + 256)
+    for (auto it = g_parts.begin(); it != g_parts.end();)
+      it = it->second.stamp + 1 < g_stamp ? g_parts.erase(it) : std::next(it);
 }
 
 const UINode* UILayout::Find(const GameObject* go) const {

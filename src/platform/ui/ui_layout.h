@@ -19,6 +19,35 @@
 
 namespace vb {
 
+class ContentSizeFitter;
+class LayoutElement;
+class LayoutGroup;
+class ScrollRect;
+class Selectable;
+class Slider;
+
+// The UI components of an object, found once (dynamic casts are slow) and
+// kept while its component list is unchanged. Each may be disabled or
+// destroyed since: check before use (UsableUI).
+struct UIParts {
+  RectTransform* rt = nullptr;
+  Graphic* graphic = nullptr;
+  LayoutGroup* group = nullptr;
+  LayoutElement* element = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  Selectable* selectable = nullptr;
+  Slider* slider = nullptr;
+  ScrollRect* scroll = nullptr;
+  bool canvasGroups = false;
+  bool mask = false;
+};
+const UIParts& UIPartsOf(const GameObject* go);
+// A part that is there, not destroyed and enabled.
+template <class T>
+T* UsableUI(T* part) {
+  return part && !part->destroyed() && part->enabled() ? part : nullptr;
+}
+
 class UILayout {
  public:
   struct CanvasEntry {
