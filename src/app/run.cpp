@@ -82,6 +82,8 @@ int RunGame(const AppOptions& options) {
     scenes.modelPath = options.model;
     scenes.seed = options.seed.value_or(1);
     scenes.headless = !desktop;
+    // Headless runs without a data folder of their own (tests, tools) leave the player's world alone.
+    if (desktop || !options.dataDir.empty()) scenes.worldPath = dataDir + "/world.vxw";
     RegisterScenes(engine, scenes);
     if (!engine.LoadScene(options.scene)) {
       status = 2;
@@ -91,8 +93,7 @@ int RunGame(const AppOptions& options) {
       if (desktop) desktop->Attach(engine);
       for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.quitRequested(); ++frame) {
         if (desktop && !desktop->PumpEvents(engine)) break;
-        double next = desktop ? engine.realtimeSinceStartup() : engine.unscaledTime() + options.dt;
-        script.BeforeFrame(engine, next);
+        script.BeforeFrame(engine);
         engine.Step();
         if (desktop) desktop->EndFrame(engine, options.frames >= 0 && frame + 1 == options.frames);
       }

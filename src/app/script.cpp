@@ -1,6 +1,9 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +11,31 @@
 #include "platform/ui/ui.h"
 
 namespace vb {
+namespace {
+
+constexpr size_t kEchoMax = 200;
+
+// A line as it may be shown on a terminal: bytes outside printable ASCII
+// (and the backslash) escaped, cut with "..." to at most kEchoMax characters.
+std::string Echo(const std::string& raw) {
+  std::string out;
+  size_t cut = 0;  // the longest whole-piece prefix that leaves room for "..."
+  for (unsigned char c : raw) {
+    char piece[8];
+    if (c == '\\')
+      std::snprintf(piece, sizeof piece, "\\\\");
+    else if (c >= 0x20 && c < 0x7f)
+      std::snprintf(piece, sizeof piece, "%c", c);
+    else
+      std::snprintf(piece, sizeof piece, "\\x%02X", c);
+    if (out.size() + std::strlen(piece) > kEchoMax) return out.substr(0, cut) + "...";
+    out += piece;
+    if (out.size() + 3 <= kEchoMax) cut = out.size();
+  }
+  return out;
+}
+
+}  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
   std::istringstream in(text);
@@ -21,7 +49,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     for (std::string t; ls >> t;) w.push_back(t);
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + Echo(raw);
       return false;
     };
     ScriptEvent e;
@@ -69,19 +97,29 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+  // A folder opens as a stream that reads nothing: an empty script, silently.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read script " + Echo(path) + ": it is a folder";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    error = "cannot read script " + path;
+    error = "cannot read script " + Echo(path);
     return false;
   }
   std::stringstream ss;
   ss << f.rdbuf();
+  if (f.bad()) {
+    error = "cannot read script " + Echo(path) + ": read error";
+    return false;
+  }
   return ParseScript(ss.str(), out, error);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
-void ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {
+void ScriptPlayer::BeforeFrame(Engine& engine) {
   if (!clickSystem_) {
     // Clicks land after the frame's input, before the behaviours update, as a tap would.
     clickSystem_ = engine.AddSystem(FramePhase::Input, [this, &engine] {
@@ -97,6 +135,7 @@ void ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {
       }
     });
   }
+  const double frameTime = engine.UpcomingUnscaledTime();
   while (next_ < events_.size() && events_[next_].at <= frameTime + 1e-9) {
     const ScriptEvent& e = events_[next_++];
     switch (e.kind) {

@@ -12,7 +12,8 @@
 // '#' starts a comment; blank lines are skipped. Times are seconds since
 // start in unscaled game time; an event fires at the start of the first
 // frame that reaches its time. A line that isn't one of these is an error
-// naming its line number.
+// naming its line number and echoing the line (escaped, at most 200
+// characters); a path that is a folder or cannot be read is an error too.
 #pragma once
 
 #include <string>
@@ -40,9 +41,10 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<ScriptEvent> events);
-  // Before a frame that will run at unscaled time `frameTime`: queues input,
-  // and runs pause, resume and quit on the engine.
-  void BeforeFrame(Engine& engine, double frameTime);
+  // Before each frame: queues the input of the events that the coming frame's
+  // unscaled time reaches (the engine's own, capped step), and runs pause,
+  // resume and quit on the engine.
+  void BeforeFrame(Engine& engine);
   bool finished() const { return next_ >= events_.size(); }
 
  private:

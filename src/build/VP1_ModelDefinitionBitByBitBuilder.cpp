@@ -42,16 +42,17 @@ bool CellLess(Vector3Int a, Vector3Int b) {
 // turn are fixed, so the divisions become multiplications.
 struct CellDecoder {
   int sx, sz, layer, ox, oy, oz, rot;
-  uint64_t layerMagic, sxMagic;
+  __uint128_t layerMagic, sxMagic;
   CellDecoder(int sx_, int sz_, int ox_, int oy_, int oz_, int rot_)
       : sx(sx_), sz(sz_), layer(sx_ * sz_), ox(ox_), oy(oy_), oz(oz_), rot(rot_) {
-    layerMagic = UINT64_MAX / static_cast<uint64_t>(layer) + 1;
-    sxMagic = UINT64_MAX / static_cast<uint64_t>(sx) + 1;
+    layerMagic = Magic(static_cast<uint32_t>(layer));
+    sxMagic = Magic(static_cast<uint32_t>(sx));
   }
-  // Exact for 0 <= n < 2^32 and divisors below 2^32 (Lemire's fastdiv).
-  static uint32_t Div(uint32_t n, uint64_t magic) {
-    return static_cast<uint32_t>((static_cast<__uint128_t>(magic) * n) >> 64);
-  }
+  // ceil(2^64 / d), Lemire's fastdiv constant. It needs 65 bits: for d = 1 it
+  // is 2^64, which a 64-bit constant would wrap to 0.
+  static __uint128_t Magic(uint32_t d) { return (static_cast<__uint128_t>(1) << 64) / d + (d & (d - 1) ? 1 : 0); }
+  // Exact for 0 <= n < 2^32 and divisors from 1 to 2^32 - 1.
+  static uint32_t Div(uint32_t n, __uint128_t magic) { return static_cast<uint32_t>((magic * n) >> 64); }
   Vector3Int Decode(int index) const {
     int dy, dz, dx;
     if (index >= 0) {

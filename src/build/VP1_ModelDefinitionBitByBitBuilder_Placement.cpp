@@ -211,6 +211,10 @@ Routine VP1_ModelDefinitionBitByBitBuilder::Co_PlaceAllInTime(float timePerVoxel
       if (!queue || !env) co_return;
     }
   }
+  // Taps, the last grow animation or a second place all may have ended this
+  // build meanwhile; a build completes once.
+  if (completionTriggered) co_return;
+  completionTriggered = true;
   FinishBuildAndHidePreview();
   SpawnCompletionMarker();
   if (debugLogs) Debug::Log("[VP1] Placed ALL in time.");

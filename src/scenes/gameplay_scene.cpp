@@ -43,18 +43,20 @@ int SurfaceHeight(VoxelWorld& world, int x, int z) {
 
 }  // namespace
 
-void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
+void BuildGameplayScene(Engine&, const SceneSettings& settings) {
   // The world.
   GameObject* envGo = GameObject::Create("VoxelEnvironment");
   auto* env = envGo->AddComponent<VoxelEnvironment>();
-  if (settings.headless) {
+  env->savePath = settings.worldPath;
+  if (env->LoadWorld()) {
+    // The saved world as it was.
+  } else if (settings.headless) {
     GenerateFlatGround(env->world, 64, 0);
     // A few terrain voxels the blueprint can overlap.
     for (int i = 0; i < 3; ++i) env->world.SetVoxel({2 + i, 1, 6}, env->stock.stone);
     env->world.SetVoxel({-3, 1, 9}, env->stock.wood);
   } else {
-    env->savePath = engine.dataDir + "/world.vxw";
-    if (!env->LoadWorld()) GenerateTerrain(env->world, 256, 64, 256, settings.seed);
+    GenerateTerrain(env->world, 256, 64, 256, settings.seed);
   }
   int ground = SurfaceHeight(env->world, 0, 0);
 

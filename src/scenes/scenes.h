@@ -20,6 +20,9 @@ struct SceneSettings {
   std::string modelPath;  // the builder's model; empty = the House shape
   uint32_t seed = 1;
   bool headless = true;
+  // The world's save, loaded at start and written on pause and quit; empty:
+  // a world made fresh each run and never saved.
+  std::string worldPath;
 };
 
 void RegisterScenes(Engine& engine, const SceneSettings& settings);

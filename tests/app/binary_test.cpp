@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/script.h"
+#include "platform/voxel/voxel_world.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,8 @@ struct RunResult {
   std::string out;
 };
 
-RunResult RunBinary(const std::string& args) {
-  std::string cmd = std::string(VB_BINARY) + " " + args + " 2>&1";
+RunResult RunBinary(const std::string& args, const std::string& env = "") {
+  std::string cmd = (env.empty() ? "" : env + " ") + std::string(VB_BINARY) + " " + args + " 2>&1";
   RunResult r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -30,6 +31,31 @@ RunResult RunBinary(const std::string& args) {
   int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// Game time of the first log line (run with --log-time) that holds `text`; -1 when none.
+double TimeOfLine(const std::string& out, const std::string& text) {
+  size_t at = out.find(text);
+  if (at == std::string::npos) return -1;
+  size_t begin = out.rfind('\n', at);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  long long frame = 0;
+  double time = -1;
+  if (std::sscanf(out.c_str() + begin, "%*c %lld %lf", &frame, &time) != 2) return -1;
+  return time;
+}
+
+// Voxels the world holds above the headless ground (y = 0).
+size_t VoxelsAboveGround(const vb::VoxelWorld& w) {
+  size_t n = 0;
+  w.ForEachChunk([&](const vb::VoxelChunk& c) {
+    const vb::Vector3Int o = c.Origin();
+    for (int cell = 0; cell < vb::kChunkVolume; ++cell) {
+      const vb::Vector3Int p{o.x + (cell & 31), o.y + (cell >> 10), o.z + ((cell >> 5) & 31)};
+      if (p.y > 0 && w.HasVoxel(p)) ++n;
+    }
+  });
+  return n;
 }
 
 fs::path TempDir(const std::string& name) {
@@ -58,6 +84,19 @@ TEST(Binary, MalformedScriptLineIsReportedWithItsNumber) {
   fs::remove_all(d);
 }
 
+TEST(Binary, ScriptThatIsAFolderIsABadOption) {
+  fs::path d = TempDir("scriptdir");
+  fs::create_directories(d / "scripts");
+  RunResult r = RunBinary("--headless --frames 10 --data-dir " + (d / "data").string() + " --script " +
+                          (d / "scripts").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("is a folder"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(d / "data")) << "refused before anything starts";
+  r = RunBinary("--headless --frames 10 --data-dir " + (d / "data").string() + " --script " + (d / "none.txt").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  fs::remove_all(d);
+}
+
 TEST(Binary, BadOptionsExitTwo) {
   for (const char* args : {"--frames x", "--log loud", "--bogus", "--dt 0"}) {
     RunResult r = RunBinary(std::string("--headless ") + args);
@@ -71,6 +110,24 @@ TEST(Binary, ScriptedQuitEndsTheRunEarly) {
   RunResult r = RunBinary("--headless --log-time --data-dir " + (d / "data").string() + " --script " +
                     (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
+  fs::remove_all(d);
+}
+
+// Steps above the engine's maximum are capped; the script follows the engine's clock, not the requested step.
+TEST(Binary, ScriptTimesFollowTheCappedClockOfALargeDt) {
+  fs::path d = TempDir("dt");
+  std::ofstream(d / "s.txt") << "at 2 key down B\nat 2.4 key up B\nat 3 key down E\nat 3.4 key up E\nat 4 quit\n";
+  RunResult r = RunBinary("--headless --dt 1 --log all --log-time --data-dir " + (d / "data").string() +
+                          " --script " + (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t at = r.out.find(" [VP1] Build started.");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  size_t begin = r.out.rfind('\n', at) + 1;  // "I FRAME TIME [VP1] ..."
+  long long frame = 0;
+  double time = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + begin, "I %lld %lf", &frame, &time), 2) << r.out.substr(begin, 80);
+  EXPECT_EQ(frame, 15) << "0.2 s per frame";
+  EXPECT_NEAR(time, 3.0, 1e-3);
   fs::remove_all(d);
 }
 
@@ -117,6 +174,62 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
   EXPECT_NE(r.out.find(" | mapping=XZY\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("I [VP1] Placed ALL in time.\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// The world is saved at quit, headless too when a data folder is given, and the next run builds on it.
+TEST(Binary, BuiltVoxelsAreSavedAndFoundByTheNextRun) {
+  fs::path d = TempDir("world");
+  std::ofstream(d / "s.txt") << "at 0.5 key down B\nat 0.6 key up B\nat 1.5 key down E\nat 1.55 key up E\nat 8 quit\n";
+  const std::string args = "--headless --log all --log-time --data-dir " + (d / "data").string() +
+                           " --model " VB_ASSET_DIR "/models/Lucky_Block.vox --script " + (d / "s.txt").string();
+  RunResult first = RunBinary(args);
+  ASSERT_EQ(first.status, 0) << first.out;
+  const double started = TimeOfLine(first.out, "[VP1] Build started.");
+  ASSERT_GT(started, 0) << first.out;
+  EXPECT_GT(TimeOfLine(first.out, "[VP1] Placed ALL in time."), started + 1) << "it waited for the cells it built";
+
+  vb::VoxelWorld saved;
+  ASSERT_EQ(saved.Load((d / "data" / "world.vxw").string(), nullptr), vb::WorldLoadResult::Loaded) << first.out;
+  const size_t built = VoxelsAboveGround(saved);
+  EXPECT_GT(built, 100u) << "the model, beside the few terrain voxels";
+
+  // The next run starts from that world: the first model is in the way of
+  // the blueprint, so the same script builds beside or on top of it.
+  EXPECT_EQ(first.out.find("I World loaded"), std::string::npos) << first.out;
+  RunResult second = RunBinary(args);
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_NE(second.out.find("World loaded from \"" + (d / "data" / "world.vxw").string() + "\""), std::string::npos)
+      << second.out;
+  EXPECT_EQ(second.out.find("W "), std::string::npos) << second.out;
+  vb::VoxelWorld again;
+  ASSERT_EQ(again.Load((d / "data" / "world.vxw").string(), nullptr), vb::WorldLoadResult::Loaded);
+  EXPECT_GT(VoxelsAboveGround(again), built) << "a second model besides the first";
+  size_t kept = 0, total = 0;
+  saved.ForEachChunk([&](const vb::VoxelChunk& c) {
+    const vb::Vector3Int o = c.Origin();
+    for (int cell = 0; cell < vb::kChunkVolume; ++cell) {
+      const vb::Vector3Int p{o.x + (cell & 31), o.y + (cell >> 10), o.z + ((cell >> 5) & 31)};
+      if (!saved.HasVoxel(p)) continue;
+      ++total;
+      kept += again.HasVoxel(p) && again.GetCell(p).def->name == saved.GetCell(p).def->name &&
+              again.GetCell(p).tint == saved.GetCell(p).tint;
+    }
+  });
+  EXPECT_EQ(kept, total) << "place all leaves taken cells alone: every voxel of the first run is there";
+  fs::remove_all(d);
+}
+
+// Without --data-dir a headless run (a test, a tool) leaves the player's world alone.
+TEST(Binary, HeadlessRunSavesTheWorldOnlyInAGivenDataFolder) {
+  fs::path d = TempDir("noworld");
+  RunResult r = RunBinary("--headless --frames 5", "XDG_DATA_HOME=" + (d / "xdg").string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(d / "xdg" / "voxel-builder" / "settings.db"));
+  EXPECT_FALSE(fs::exists(d / "xdg" / "voxel-builder" / "world.vxw"));
+  r = RunBinary("--headless --frames 5 --data-dir " + (d / "data").string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(d / "data" / "world.vxw"));
   fs::remove_all(d);
 }
 

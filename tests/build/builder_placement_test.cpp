@@ -1,5 +1,6 @@
 // The running build: taps, the grow animation, place all, cancel, the
 // finish paths, the keys and the controls.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <tuple>
@@ -456,6 +457,66 @@ TEST_F(BuilderPlacementTest, TapsDuringPlaceAllAdvanceTheSameIndex) {
   StepUntil([&] { return !builder->placingAnimBusy; });
   // 98 left at 0.05 s each after the routine's first wait.
   EXPECT_NEAR(SecondsUntilLine("[VP1] Placed ALL in time.", t0), 4.95, 0.5 / 60);
+}
+
+// However the last steps are taken, a build ends once: one marker, one
+// Complete, one end line.
+TEST_F(BuilderPlacementTest, EveryWayOfFinishingCompletesTheBuildOnce) {
+  auto press = [&](KeyCode k) {
+    Input::QueueKey(k, true);
+    engine.Step();
+    Input::QueueKey(k, false);
+    engine.Step();
+  };
+  auto remaining = [&] { return static_cast<int>(builder->queue->size()) - builder->queueIndex; };
+  struct Case {
+    const char* name;
+    std::function<void()> finish;
+  } cases[] = {
+      {"E twice", [&] {
+         press(KeyCode::E);
+         press(KeyCode::E);
+       }},
+      {"taps finish the queue while place all waits", [&] {
+         builder->UI_PlaceAll();
+         while (remaining() > 0) TapAndSettle(1);
+       }},
+      {"E while the last voxel grows", [&] {
+         TapAndSettle(1);  // starts the build
+         while (remaining() > 1) TapAndSettle(1);
+         builder->UI_StartPlacing();
+         ASSERT_TRUE(builder->placingAnimBusy);
+         press(KeyCode::E);
+         EXPECT_TRUE(builder->placingAnimBusy) << "pressed before the cube has grown";
+       }},
+      {"place all, then E while the last voxel grows from a tap", [&] {
+         builder->UI_PlaceAll();
+         while (remaining() > 1) TapAndSettle(1);
+         builder->UI_StartPlacing();
+         press(KeyCode::E);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    builder->model = Box(2, 1, 2, 1);
+    builder->UI_ShowPreview();
+    ASSERT_TRUE(builder->previewValid);
+    c.finish();
+    StepUntil([&] { return !builder->building && !builder->placingAnimBusy; }, 1000);
+    Frames(400);  // past any place-all routine's last wait
+    EXPECT_EQ(std::count(panelEvents.begin(), panelEvents.end(), std::make_pair(true, Panels::Complete)), 1);
+    EXPECT_EQ(CountNamed("ShapeMarker"), 1);
+    EXPECT_EQ(log.Count("[VP1] Build complete.") + log.Count("[VP1] Placed ALL in time."), 1);
+    EXPECT_LE(log.Count("[VP1] Build complete."), 1);
+    for (const StepBit& st : *builder->queue) EXPECT_TRUE(Solid(WorldOf(st)));
+    // Clear the stage for the next case.
+    for (const StepBit& st : *builder->queue) env->world.ClearCell(CellOf(WorldOf(st)));
+    for (GameObject* g : engine.RootObjects())
+      if (g->name() == "ShapeMarker") Object::Destroy(g);
+    engine.Step();
+    panelEvents.clear();
+    log.Clear();
+  }
 }
 
 TEST_F(BuilderPlacementTest, PlaceAllOnAnEmptyQueueEndsTheBuild) {

@@ -336,6 +336,45 @@ TEST_F(BuilderTest, LargeTurnedQueueMatchesTheReferenceOrderAndDuplicateLog) {
   }
 }
 
+// Sizes that resolve to 1 (one cell wide, or 0 and below) divide by 1: the
+// queue must decode them as the plain rule does.
+TEST_F(BuilderTest, OneCellWideAndDegenerateSizesDecodeLikePlainDivision) {
+  struct Case {
+    int sx, sy, sz;
+  } cases[] = {{1, 4, 1}, {1, 1, 4}, {4, 1, 1}, {1, 1, 1}, {1, 3, 5}, {5, 3, 1},
+               {0, 3, 2}, {2, 3, 0}, {0, 0, 0}, {-3, 2, 4}, {3, 2, -1}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    const int sx = std::max(c.sx, 1), sy = std::max(c.sy, 1), sz = std::max(c.sz, 1);
+    std::vector<int> indices;
+    for (int i = sx * sy * sz - 1; i >= 0; --i) indices.push_back(i);
+    for (int rot : {0, 90}) {
+      SCOPED_TRACE(testing::Message() << c.sx << "x" << c.sy << "x" << c.sz << " rot " << rot);
+      builder->rotationDegrees = rot;
+      ShowAndBegin(Bits(c.sx, c.sy, c.sz, indices, 1));
+      std::vector<std::tuple<int, int, int>> want, got;  // (y, z, x): the queue's order
+      for (int i : indices) {
+        int x = -(sx / 2) + (i % (sx * sz)) % sx, z = -(sz / 2) + (i % (sx * sz)) / sx, y = 1 + i / (sx * sz);
+        if (rot == 90) std::tie(x, z) = std::make_tuple(z, -x);
+        want.emplace_back(y, z, x);
+      }
+      std::sort(want.begin(), want.end());
+      for (const StepBit& s : *builder->queue) got.emplace_back(s.targetCell.y, s.targetCell.z, s.targetCell.x);
+      EXPECT_EQ(got, want);
+      builder->CancelBuild();
+    }
+  }
+}
+
+// The blueprint and the build agree on a pillar: place all stands it on the floor.
+TEST_F(BuilderTest, PlaceAllBuildsAOneCellPillarUpright) {
+  builder->model = Box(1, 4, 1, 1);
+  builder->UI_ShowPreview();
+  builder->UI_PlaceAll();
+  StepUntil([&] { return !builder->building; }, 1000);
+  for (int y = 6; y < 10; ++y) EXPECT_TRUE(env->world.IsVoxelAt({10.5, y + 0.5, 20.5}, false, false)) << y;
+  EXPECT_FALSE(env->world.IsVoxelAt({10.5, 10.5, 20.5}, false, false));
+}
+
 TEST_F(BuilderTest, FarOffsetsStillQueueInOrder) {
   std::vector<int> indices;
   for (int i = 99; i >= 0; --i) indices.push_back(i);

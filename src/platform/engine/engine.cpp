@@ -63,6 +63,16 @@ void Engine::Run(int frames) {
   for (int i = 0; (frames < 0 || i < frames) && !quitRequested_; ++i) Step();
 }
 
+float Engine::CappedStep(double raw) const {
+  return static_cast<float>(std::clamp(raw, 0.0, static_cast<double>(maximumDeltaTime)));
+}
+
+double Engine::UpcomingUnscaledTime() {
+  double now = clock_->Now();
+  if (auto* manual = dynamic_cast<ManualClock*>(clock_)) now += manual->Step();
+  return unscaledTime_ + CappedStep(now - lastReal_);
+}
+
 void Engine::Step() {
   g_current = this;
   if (auto* manual = dynamic_cast<ManualClock*>(clock_)) manual->Advance(manual->Step());
@@ -70,7 +80,7 @@ void Engine::Step() {
   double raw = now - lastReal_;
   lastReal_ = now;
   ++frameCount_;
-  unscaledDeltaTime_ = static_cast<float>(std::clamp(raw, 0.0, static_cast<double>(maximumDeltaTime)));
+  unscaledDeltaTime_ = CappedStep(raw);
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   time_ += deltaTime_;
   unscaledTime_ += unscaledDeltaTime_;

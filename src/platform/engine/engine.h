@@ -80,6 +80,9 @@ class Engine {
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   double realtimeSinceStartup() { return clock_->Now() - startReal_; }
+  // The unscaled time the next Step reaches if it begins now: the clock's
+  // step, capped at maximumDeltaTime as Step caps it. Scripts time input by it.
+  double UpcomingUnscaledTime();
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
@@ -188,6 +191,7 @@ class Engine {
   };
 
   void RunSystems(FramePhase phase);
+  float CappedStep(double raw) const;
   void AwakeAndEnable(GameObject* go);
   void RunStarts();
   void RunTriggers();

@@ -1,5 +1,9 @@
 #include "platform/voxel/voxel_environment.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "platform/engine/log.h"
 
 namespace vb {
@@ -19,11 +23,30 @@ void VoxelEnvironment::OnApplicationPause(bool paused) {
 
 void VoxelEnvironment::OnApplicationQuit() { SaveWorld(); }
 
+namespace {
+std::string FreeNameBeside(const std::string& path) {
+  for (int n = 0;; ++n) {
+    std::string name = path + (n == 0 ? ".fresh" : ".fresh-" + std::to_string(n));
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+}
+}  // namespace
+
 bool VoxelEnvironment::LoadWorld() {
+  savingTo_.clear();
   if (savePath.empty()) return false;
   std::string error;
   WorldLoadResult r = world.Load(savePath, &error);
-  if (r != WorldLoadResult::Loaded && r != WorldLoadResult::Missing) Debug::LogWarning("World not loaded: " + error);
+  if (r == WorldLoadResult::ReadError) {
+    // It may read fine next time; saving the fresh world over it would lose it for good.
+    savingTo_ = FreeNameBeside(savePath);
+    Debug::LogWarning("World save \"" + savePath + "\" could not be read; it is left as it is and this session is saved to \"" +
+                      savingTo_ + "\"");
+  } else if (r != WorldLoadResult::Loaded && r != WorldLoadResult::Missing) {
+    Debug::LogWarning("World not loaded: " + error);
+  }
+  if (r == WorldLoadResult::Loaded) Debug::Log("World loaded from \"" + savePath + "\"");
   stock = world.AddStockDefinitions();
   return r == WorldLoadResult::Loaded;
 }
@@ -31,7 +54,7 @@ bool VoxelEnvironment::LoadWorld() {
 bool VoxelEnvironment::SaveWorld() {
   if (savePath.empty()) return false;
   std::string error;
-  if (!world.SaveToFile(savePath, &error)) {
+  if (!world.SaveToFile(savingTo(), &error)) {
     Debug::LogError("World not saved: " + error);
     return false;
   }

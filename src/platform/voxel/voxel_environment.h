@@ -2,7 +2,13 @@
 //
 //   auto* env = go->AddComponent<vb::VoxelEnvironment>();
 //   env->world.PlaceVoxel(...);
-//   env->savePath = dataDir + "/world.vxw";   // loaded on Awake, saved on pause and quit
+//   env->savePath = dataDir + "/world.vxw";
+//   if (!env->LoadWorld()) ...make a fresh world...;   // saved on pause and quit
+//
+// A save that cannot be read (permissions, a bad disk) is never saved over:
+// that session goes to "<savePath>.fresh" (or ".fresh-N", a name not taken
+// yet), and the next start tries the player's file again. A corrupt save is
+// moved aside by the world (voxel_world.h) and the path is used as usual.
 //
 // It remeshes the world once per frame before anything is drawn, so "redraw
 // now" changes are visible in the frame that made them. The renderer finds
@@ -35,9 +41,12 @@ class VoxelEnvironment : public MonoBehaviour {
   bool LoadWorld();
   bool SaveWorld();
   void DeleteSavedWorld();
+  // Where SaveWorld writes: savePath, or the file beside it after a read error.
+  const std::string& savingTo() const { return savingTo_.empty() ? savePath : savingTo_; }
 
  private:
   int system_ = 0;
+  std::string savingTo_;
 };
 
 }  // namespace vb

@@ -181,6 +181,11 @@ class VoxelWorld {
   WorldLoadResult Load(const std::string& path, std::string* error);
   // Removes the save at path; true when a file was removed.
   static bool DeleteSavedFile(const std::string& path);
+  // How Load reads a file: 0 and the bytes, or an errno value (ENOENT:
+  // missing). Tests swap it to fail reads that root would pass; empty
+  // restores the real one.
+  using FileReader = std::function<int(const std::string& path, std::string* data)>;
+  static void SetFileReader(FileReader reader);
 
  private:
   struct Voxel {

@@ -244,6 +244,11 @@ bool ReadWholeFile(const std::string& path, std::string* data, int* err) {
   return true;
 }
 
+VoxelWorld::FileReader& InjectedReader() {
+  static VoxelWorld::FileReader reader;
+  return reader;
+}
+
 bool WriteAll(int fd, const std::string& data) {
   const char* p = data.data();
   size_t left = data.size();
@@ -398,7 +403,7 @@ WorldLoadResult VoxelWorld::Load(const std::string& path, std::string* error) {
   Clear();
   std::string data;
   int err = 0;
-  if (!ReadWholeFile(path, &data, &err)) {
+  if (InjectedReader() ? (err = InjectedReader()(path, &data)) != 0 : !ReadWholeFile(path, &data, &err)) {
     if (err == ENOENT) return WorldLoadResult::Missing;
     Report(error, "Cannot read the voxel world save " + Quoted(path) + ": " + std::strerror(err) +
                       "; starting a fresh world");
@@ -461,6 +466,8 @@ WorldLoadResult VoxelWorld::Load(const std::string& path, std::string* error) {
   }
   return WorldLoadResult::Loaded;
 }
+
+void VoxelWorld::SetFileReader(FileReader reader) { InjectedReader() = std::move(reader); }
 
 bool VoxelWorld::DeleteSavedFile(const std::string& path) {
   ::unlink((path + ".tmp").c_str());
