@@ -14,6 +14,13 @@
 // for mouse look while PointerCapture::Wanted() (pointer_capture.h). Minimising
 // the window pauses the engine (SetPaused) until it is restored.
 //
+// UI: the window's drawable size (pixels, not window points on high-density
+// screens) is engine.screenWidth x screenHeight from Attach on, and again
+// each frame, so resizing and F11 lay the canvases out anew. While an input
+// field has focus (EventSystem::WantsTextInput) SDL's text input is on and
+// typed text arrives as Text input events; Backspace, Return and Escape come
+// as keys as always.
+//
 // Without a display (no DISPLAY or WAYLAND_DISPLAY) Create fails, unless
 // SDL_VIDEODRIVER=offscreen asks for SDL's offscreen EGL driver on purpose:
 // software GL without any X server, for benchmarks and tests.
@@ -43,6 +50,12 @@ struct DesktopFrameStats {
   int drawCalls = 0;
   int chunksDrawn = 0;
   int chunksUploaded = 0;
+  int uiDrawCalls = 0;     // of drawCalls, the UI's
+  int uiBatches = 0;       // the UI's batches before they were merged into draws
+  double uiCpuMs = 0;      // of renderCpuMs, the UI pass with its layout
+  double uiSubmitMs = 0;   // of uiCpuMs, inside GL's draw calls
+  int uiTextures = 0;      // sprites held on the GPU, the font atlas included
+  int uiTextureUploads = 0;
 };
 
 class DesktopPlatform {

@@ -15,6 +15,8 @@
 #include "platform/desktop/sdl_input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/pointer_capture.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 
 namespace vb {
 namespace {
@@ -52,6 +54,7 @@ class SdlDesktop final : public DesktopPlatform {
   void Move(Engine& engine, Vector3 position, Vector3 delta);
   void SetMinimised(Engine& engine, bool minimised);
   void ReleaseAll(Engine& engine);
+  void UpdateTextInput(Engine& engine);
 
   DesktopConfig config_;
   bool videoUp_ = false;
@@ -61,6 +64,7 @@ class SdlDesktop final : public DesktopPlatform {
   SdlAudio audio_;
   PixelSize windowSize_, drawable_;
   bool captured_ = false;
+  bool typing_ = false;  // SDL text input on, for a focused input field
   bool minimised_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
@@ -140,6 +144,9 @@ bool SdlDesktop::TryOpen(bool forceEgl, std::string& why) {
   }
   SDL_GL_MakeCurrent(window_, gl_);
   SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
+  // SDL starts with text input on; it follows the focused input field instead (and so does a phone's keyboard).
+  SDL_StopTextInput();
+  typing_ = false;
   if (!renderer_.Init(why)) {
     why = "renderer: " + why;
     Close();
@@ -244,6 +251,13 @@ void SdlDesktop::Handle(const SDL_Event& e, Engine& engine, bool& open) {
       if (k != KeyCode::None) Key(engine, k, e.type == SDL_KEYDOWN);
       break;
     }
+    case SDL_TEXTINPUT: {
+      InputEvent t;
+      t.kind = InputEvent::Kind::Text;
+      t.text = e.text.text;
+      engine.input().Queue(t);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -313,8 +327,30 @@ bool SdlDesktop::PumpEvents(Engine& engine) {
       Debug::LogWarning(std::string("Pointer capture not available: ") + SDL_GetError());
     captured_ = want;  // asked once either way; a refusal is not retried every frame
   }
+  UpdateTextInput(engine);
   UpdateSizes(engine);
   return open;
+}
+
+void SdlDesktop::UpdateTextInput(Engine& engine) {
+  EventSystem* es = engine.FindService<EventSystem>();
+  InputField* field = es ? es->focusedInputField() : nullptr;
+  bool want = field != nullptr;
+  if (want == typing_) return;
+  typing_ = want;
+  if (!want) {
+    SDL_StopTextInput();
+    return;
+  }
+  // Where the field is, in window points from the top left, so an input method's window opens beside it.
+  if (RectTransform* rt = RectTransform::Of(field)) {
+    Rect r = rt->screenRect();
+    float sx = drawable_.width > 0 ? float(windowSize_.width) / float(drawable_.width) : 1;
+    float sy = drawable_.height > 0 ? float(windowSize_.height) / float(drawable_.height) : 1;
+    SDL_Rect box{int(r.x * sx), int((float(drawable_.height) - r.yMax()) * sy), int(r.width * sx), int(r.height * sy)};
+    SDL_SetTextInputRect(&box);
+  }
+  SDL_StartTextInput();
 }
 
 void SdlDesktop::EndFrame(Engine& engine, bool lastFrame) {
@@ -328,7 +364,8 @@ void SdlDesktop::EndFrame(Engine& engine, bool lastFrame) {
   if (lastEnd_ > 0) frameMs_ = frameMs_ > 0 ? frameMs_ * 0.9 + (now - lastEnd_) * 0.1 : now - lastEnd_;
   lastEnd_ = now;
   renderer_.set_frameMs(frameMs_);
-  SDL_GL_GetDrawableSize(window_, &drawable_.width, &drawable_.height);
+  // F11 may have changed the size already: the UI is laid out for what is drawn.
+  UpdateSizes(engine);
   if (!minimised_ || (lastFrame && !config_.screenshot.empty())) renderer_.Render(engine, drawable_.width, drawable_.height);
   if (lastFrame && !config_.screenshot.empty()) {
     std::string why;
@@ -345,6 +382,8 @@ void SdlDesktop::Detach(Engine& engine) {
   ReleaseAll(engine);
   if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   captured_ = false;
+  if (typing_) SDL_StopTextInput();
+  typing_ = false;
 }
 
 DesktopFrameStats SdlDesktop::LastFrameStats() const {
@@ -357,6 +396,12 @@ DesktopFrameStats SdlDesktop::LastFrameStats() const {
   out.drawCalls = s.drawCalls;
   out.chunksDrawn = s.chunksDrawn;
   out.chunksUploaded = s.chunksUploaded;
+  out.uiDrawCalls = s.uiDrawCalls;
+  out.uiBatches = s.uiBatches;
+  out.uiCpuMs = s.uiCpuMs;
+  out.uiSubmitMs = s.uiSubmitMs;
+  out.uiTextures = s.uiTextures;
+  out.uiTextureUploads = s.uiTextureUploads;
   return out;
 }
 

@@ -126,6 +126,7 @@ bool GlRenderer::Init(std::string& why) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBindVertexArray(0);
 
+  if (!ui_.Init(why)) return false;
   std::string fontWhy;
   if (!text_.Init(kFontPath, fontWhy)) Debug::LogWarning("No screen text: " + fontWhy);
   ready_ = true;
@@ -154,6 +155,7 @@ void GlRenderer::Shutdown() {
   cubeVbo_ = cubeVao_ = indexBuffer_ = chunkProgram_ = objectProgram_ = 0;
   indexQuads_ = 0;
   text_.Shutdown();
+  ui_.Shutdown();
   ready_ = false;
 }
 
@@ -424,7 +426,10 @@ void GlRenderer::DrawHud(int width, int height) {
     text_.AddShadowedText(line.text, std::floor(x), std::floor(y), line.color, s);
   }
   if (overlay_) {
-    char buf[4][128];
+    char buf[5][128];
+    // The UI pass's line, drawn above the key help.
+    std::snprintf(buf[4], sizeof buf[4], "UI %d draw calls for %d batches, %.2f ms cpu", stats_.uiDrawCalls,
+                  stats_.uiBatches, stats_.uiCpuMs);
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     std::snprintf(buf[0], sizeof buf[0], "frame %.1f ms (%.0f fps)", frameMs_, fps);
     // "in GL": inside the clear and draw calls, where software GL does its rendering.
@@ -436,9 +441,11 @@ void GlRenderer::DrawHud(int width, int height) {
     float w = 0;
     for (auto& b : buf) w = std::max(w, text_.Width(b, 1));
     float m = HudText::kMargin, x = width - m - w - 8;
-    text_.AddRect(x - 8, m, w + 16, 4 * HudText::kLineHeight + 8, {0, 0, 0, 0.45f});
-    for (int i = 0; i < 4; ++i)
-      text_.AddText(buf[i], x, m + 4 + i * HudText::kLineHeight, i == 3 ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White(), 1);
+    text_.AddRect(x - 8, m, w + 16, 5 * HudText::kLineHeight + 8, {0, 0, 0, 0.45f});
+    const int order[5] = {0, 1, 2, 4, 3};
+    for (int i = 0; i < 5; ++i)
+      text_.AddText(buf[order[i]], x, m + 4 + i * HudText::kLineHeight,
+                    order[i] == 3 ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White(), 1);
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -541,6 +548,17 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glEnable(GL_CULL_FACE);
   }
   DropUnused();
+  UiView uiView{f.viewProj, cam ? cam->transform()->rotation() : Quaternion::Identity(), f.eye, cam != nullptr};
+  GlUiStats ui = ui_.Render(engine, uiView, width, height);
+  stats_.drawCalls += ui.drawCalls;
+  stats_.submitMs += ui.submitMs;
+  stats_.triangles += ui.quads * 2;
+  stats_.uiDrawCalls = ui.drawCalls;
+  stats_.uiBatches = ui.batches;
+  stats_.uiCpuMs = ui.cpuMs;
+  stats_.uiSubmitMs = ui.submitMs;
+  stats_.uiTextures = ui.textures;
+  stats_.uiTextureUploads = ui.textureUploads;
   DrawHud(width, height);
   stats_.cpuMs = lastCpuMs_ = NowMs() - start;
   lastSubmitMs_ = stats_.submitMs;

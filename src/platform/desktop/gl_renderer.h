@@ -13,7 +13,9 @@
 //     faces culled; lit by a sun and a sky ambient, darkened by the vertex
 //     ambient occlusion, fogged toward the camera's background colour;
 //   - every enabled MeshRenderer on an active object (draw_list.h);
-//   - HudText lines, and with F3 the stats overlay.
+//   - the UI's canvases (gl_ui.h): world-space labels after the world, then
+//     the screen canvases over it;
+//   - HudText lines, and with F3 the stats overlay, over everything.
 // Opaque things come first, then translucent chunk faces (colour or tint
 // alpha below 1), then translucent objects by queue, far to near, without
 // depth writes.
@@ -49,6 +51,7 @@
 
 #include "platform/desktop/draw_list.h"
 #include "platform/desktop/gl_text.h"
+#include "platform/desktop/gl_ui.h"
 #include "platform/engine/engine.h"
 #include "platform/voxel/voxel_world.h"
 
@@ -64,6 +67,12 @@ struct RenderStats {
   int chunksUploaded = 0;  // meshes sent to the GPU this frame
   int chunksRemeshed = 0;  // VoxelEnvironment::remeshedLastFrame, summed
   int objectsDrawn = 0;
+  int uiDrawCalls = 0;     // of drawCalls, the UI pass's
+  int uiBatches = 0;       // the UI's own batches, before the pass merged them
+  double uiCpuMs = 0;      // of cpuMs, the UI pass, its layout included
+  double uiSubmitMs = 0;   // of uiCpuMs, inside its draw calls
+  int uiTextures = 0;      // sprite textures held for the UI
+  int uiTextureUploads = 0;
 };
 
 class GlRenderer {
@@ -135,6 +144,7 @@ class GlRenderer {
   std::vector<std::unique_ptr<WorldStore>> worlds_;
   std::unordered_map<const ModelDefinition*, BlueprintMesh> blueprints_;
   GlText text_;
+  GlUi ui_;
 };
 
 }  // namespace vb

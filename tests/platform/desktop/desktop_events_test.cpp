@@ -7,6 +7,8 @@
 
 #include "engine_fixture.h"
 #include "platform/desktop/desktop.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_factory.h"
 
 namespace {
 
@@ -126,6 +128,50 @@ TEST_F(DesktopEventsTest, MinimisingPausesAndClosingQuits) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(Frame());
+}
+
+TEST_F(DesktopEventsTest, TextInputIsOnWhileAFieldHasFocusAndTypedTextReachesIt) {
+  vb::Canvas* canvas = vb::CreateCanvas("Canvas", {320, 180});
+  vb::GameObject* go = vb::CreateUIObject("Name", canvas->transform(), {200, 40});
+  go->AddComponent<vb::Image>();
+  auto* field = go->AddComponent<vb::InputField>();
+  field->textComponent = vb::CreateText(go->transform(), "Text", "", 20, {200, 40});
+  field->characterLimit = 4;
+  Frame();
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "off while nothing wants text";
+
+  field->ActivateInputField();
+  Frame();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "h\xC3\xA9llo");  // "héllo"
+  Push(e);
+  Frame();
+  EXPECT_EQ(vb::Input::inputString(), "h\xC3\xA9llo");
+  EXPECT_EQ(field->text(), "h\xC3\xA9ll") << "the field's limit counts characters";
+
+  field->DeactivateInputField();
+  Frame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(DesktopEventsTest, ResizingTheWindowLaysTheUiOutForTheNewSize) {
+  vb::Canvas* canvas = vb::CreateCanvas("Canvas", {320, 180}, 0.5f);
+  vb::Image* bar = vb::CreateImage(canvas->transform(), "Bar", vb::Color::White(), {100, 20});
+  vb::RectTransform* rt = vb::RectTransform::Of(bar);
+  rt->SetAnchor({1, 1});  // the top right corner
+  Frame();
+  EXPECT_EQ(rt->screenRect(), (vb::Rect{220, 160, 100, 20}));
+
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 640, 360);
+  Frame();
+  EXPECT_EQ(engine.screenWidth, 640);
+  EXPECT_EQ(engine.screenHeight, 360);
+  // Twice the reference size: twice as big, still in the corner.
+  EXPECT_EQ(rt->screenRect(), (vb::Rect{440, 320, 200, 40}));
 }
 
 }  // namespace
