@@ -43,7 +43,7 @@ int SurfaceHeight(VoxelWorld& world, int x, int z) {
 
 }  // namespace
 
-void BuildGameplayScene(Engine&, const SceneSettings& settings) {
+void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   // The world.
   GameObject* envGo = GameObject::Create("VoxelEnvironment");
   auto* env = envGo->AddComponent<VoxelEnvironment>();
