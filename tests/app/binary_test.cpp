@@ -117,7 +117,7 @@ TEST(Binary, ScriptedQuitEndsTheRunEarly) {
 TEST(Binary, ScriptTimesFollowTheCappedClockOfALargeDt) {
   fs::path d = TempDir("dt");
   std::ofstream(d / "s.txt") << "at 2 key down B\nat 2.4 key up B\nat 3 key down E\nat 3.4 key up E\nat 4 quit\n";
-  RunResult r = RunBinary("--headless --dt 1 --log all --log-time --data-dir " + (d / "data").string() +
+  RunResult r = RunBinary("--headless --scene 2 --dt 1 --log all --log-time --data-dir " + (d / "data").string() +
                           " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   size_t at = r.out.find(" [VP1] Build started.");
@@ -166,7 +166,7 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
   std::ofstream(d / "s.txt") << "at 0.5 key down B\nat 0.6 key up B\n"
                                 "at 1 mouse down left 640 360\nat 1.05 mouse up left 640 360\n"
                                 "at 1.5 key down E\nat 1.55 key up E\nat 9 quit\n";
-  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --model " VB_ASSET_DIR
+  RunResult r = RunBinary("--headless --scene 2 --log all --data-dir " + (d / "data").string() + " --model " VB_ASSET_DIR
                           "/models/Lucky_Block.vox --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("I [VP1] Build started. queued="), std::string::npos) << r.out;
@@ -181,7 +181,7 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
 TEST(Binary, BuiltVoxelsAreSavedAndFoundByTheNextRun) {
   fs::path d = TempDir("world");
   std::ofstream(d / "s.txt") << "at 0.5 key down B\nat 0.6 key up B\nat 1.5 key down E\nat 1.55 key up E\nat 8 quit\n";
-  const std::string args = "--headless --log all --log-time --data-dir " + (d / "data").string() +
+  const std::string args = "--headless --scene 2 --log all --log-time --data-dir " + (d / "data").string() +
                            " --model " VB_ASSET_DIR "/models/Lucky_Block.vox --script " + (d / "s.txt").string();
   RunResult first = RunBinary(args);
   ASSERT_EQ(first.status, 0) << first.out;
@@ -223,11 +223,11 @@ TEST(Binary, BuiltVoxelsAreSavedAndFoundByTheNextRun) {
 // Without --data-dir a headless run (a test, a tool) leaves the player's world alone.
 TEST(Binary, HeadlessRunSavesTheWorldOnlyInAGivenDataFolder) {
   fs::path d = TempDir("noworld");
-  RunResult r = RunBinary("--headless --frames 5", "XDG_DATA_HOME=" + (d / "xdg").string());
+  RunResult r = RunBinary("--headless --scene 2 --frames 5", "XDG_DATA_HOME=" + (d / "xdg").string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(fs::exists(d / "xdg" / "voxel-builder" / "settings.db"));
   EXPECT_FALSE(fs::exists(d / "xdg" / "voxel-builder" / "world.vxw"));
-  r = RunBinary("--headless --frames 5 --data-dir " + (d / "data").string());
+  r = RunBinary("--headless --scene 2 --frames 5 --data-dir " + (d / "data").string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(fs::exists(d / "data" / "world.vxw"));
   fs::remove_all(d);
@@ -247,7 +247,7 @@ TEST(Binary, EveryCatalogueShapeBuildsFromItsKey) {
   }
   script << "at " << t << " quit\n";
   script.close();
-  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --script " +
+  RunResult r = RunBinary("--headless --scene 2 --log all --data-dir " + (d / "data").string() + " --script " +
                           (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   size_t builds = 0;
