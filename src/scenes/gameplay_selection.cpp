@@ -1,8 +1,10 @@
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "platform/voxel/character_controller.h"
 #include "scenes/figures.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/selection_screens.h"
+#include "shell/GamePrefs.h"
 #include "shell/PlayerFigure.h"
 
 namespace vb {
@@ -11,6 +13,9 @@ namespace vb {
 // Weapon panels; the character panel previews on the player itself, seen
 // through the world's camera beside the screen.
 void AddSelectionPanels(GameplayContext& ctx) {
+  // Entry 0 is always there, also when play starts without the menu.
+  GamePrefs::SetCharacterStatus(0);
+  GamePrefs::SetWeaponStatus(0);
   std::vector<Ref<GameObject>> figures, weapons;
   if (ctx.player) {
     Transform* body = ctx.player->transform();
@@ -25,6 +30,14 @@ void AddSelectionPanels(GameplayContext& ctx) {
     figure->player = ctx.player;
   }
   if (!ctx.canvas) return;
+  // The screens need a scaled canvas to lay out and take taps; the scene's HUD canvas usually is one.
+  if (!ctx.canvas->GetComponent<Canvas>()) {
+    ctx.canvas->AddComponent<Canvas>();
+    auto* scaler = ctx.canvas->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+  }
   CharacterSelection* cs = BuildCharacterScreen(ctx.canvas->transform(), ctx.settings, "Character", "OK");
   cs->playerMeshes = figures;
   cs->weapons = weapons;
