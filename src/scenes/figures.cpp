@@ -62,10 +62,10 @@ GameObject* FigureHand(Transform* parent) {
   return hand;
 }
 
-GameObject* MakeWeapon(Transform* hand, const SceneSettings& settings, int weapon) {
-  // Handle along +y in the model; turned so it points forward from the fist.
+GameObject* MakeWeapon(Transform* hand, const SceneSettings& settings, int weapon, float pitch) {
+  // Handle along +y in the model; turned about the grip so it points away from the fist.
   return ModelObject(hand, "Weapon" + std::to_string(weapon + 1), FigureModel(settings, true, weapon), kWeaponGrip,
-                     Quaternion::Euler(90, 0, 0));
+                     Quaternion::Euler(pitch, 0, 0));
 }
 
 }  // namespace vb

@@ -19,6 +19,7 @@ namespace vb {
 const ModelDefinition* FigureModel(const SceneSettings& settings, bool weapon, int index);
 GameObject* MakeFigure(Transform* parent, const SceneSettings& settings, int character);
 GameObject* FigureHand(Transform* parent);
-GameObject* MakeWeapon(Transform* hand, const SceneSettings& settings, int weapon);
+// pitch: 90 holds it forward (its +y onto +z), less raises it.
+GameObject* MakeWeapon(Transform* hand, const SceneSettings& settings, int weapon, float pitch = 90);
 
 }  // namespace vb

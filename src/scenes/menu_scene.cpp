@@ -161,9 +161,9 @@ void BuildFakeLoading(Transform* canvas, UIMenu* menu, const SceneSettings& sett
 // weapon on it; the character screen shows one of each.
 GameObject* BuildStand(const SceneSettings& settings, CharacterSelection* cs) {
   GameObject* stand = GameObject::Create("characterStand");
-  stand->transform()->set_position({1.9f, -1.0f, 0});
-  stand->transform()->set_rotation(Quaternion::Euler(0, 200, 0));
-  stand->transform()->set_localScale({1.25f, 1.25f, 1.25f});
+  stand->transform()->set_position({2.5f, -1.2f, 0});
+  stand->transform()->set_rotation(Quaternion::Euler(0, 190, 0));
+  stand->transform()->set_localScale({1.15f, 1.15f, 1.15f});
   GameObject* plinth = CreatePrimitive(PrimitiveType::Cube);
   plinth->set_name("Plinth");
   plinth->transform()->SetParent(stand->transform(), false);
@@ -173,7 +173,7 @@ GameObject* BuildStand(const SceneSettings& settings, CharacterSelection* cs) {
   for (int i = 0; i < 10; ++i) cs->playerMeshes.push_back(MakeFigure(stand->transform(), settings, i));
   GameObject* hand = FigureHand(stand->transform());
   for (int i = 0; i < 6; ++i) {
-    GameObject* w = MakeWeapon(hand->transform(), settings, i);
+    GameObject* w = MakeWeapon(hand->transform(), settings, i, 15);
     w->SetActive(false);
     cs->weapons.push_back(w);
   }
@@ -197,7 +197,7 @@ void BuildSplashScene(Engine&, const SceneSettings&) {
 void BuildMenuScene(Engine&, const SceneSettings& settings) {
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->set_tag("MainCamera");
-  camGo->transform()->set_position({0, 0.3f, -4.2f});
+  camGo->transform()->set_position({0, 0.2f, -5.6f});
   auto* cam = camGo->AddComponent<Camera>();
   cam->backgroundColor = kMenuBackground;
 
