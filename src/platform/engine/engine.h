@@ -14,9 +14,10 @@
 //
 // One frame, always in this order:
 //   1. input            queued platform events become this frame's state, then the
-//                       input-phase systems in registration order: first of all the
-//                       UI's event system (ui/event_system.h: layout, pointer and
-//                       text events to UI controls), made with the first canvas
+//                       input-phase systems in registration order, among them the
+//                       UI's event system (ui/event_system.h: layout, then pointer,
+//                       key and text events to UI controls), registered when the
+//                       first canvas wakes
 //   2. first-frame      Start of behaviours that have not started yet
 //   3. triggers         enter and leave calls of trigger volumes
 //   4. every-frame      Update

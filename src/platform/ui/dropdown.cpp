@@ -83,9 +83,15 @@ void Dropdown::Show() {
   float width = r.width / k;
   float height = itemHeight * static_cast<float>(options.size());
   lrt->anchorMin = lrt->anchorMax = {0, 0};
-  lrt->pivot = {0, 1};
   lrt->sizeDelta = {width, height};
-  lrt->anchoredPosition = {r.x / k, r.y / k};
+  // Below the control, or above it when the screen ends first.
+  if (r.y / k >= height) {
+    lrt->pivot = {0, 1};
+    lrt->anchoredPosition = {r.x / k, r.y / k};
+  } else {
+    lrt->pivot = {0, 0};
+    lrt->anchoredPosition = {r.x / k, r.yMax() / k};
+  }
   list->AddComponent<Image>()->color = listColor;
   for (size_t i = 0; i < options.size(); ++i) {
     GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i].text);

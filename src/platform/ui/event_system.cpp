@@ -99,10 +99,10 @@ GameObject* EventSystem::RaycastTopmost(Vector2 p) const {
   const auto& nodes = layout_->nodes;
   for (size_t i = nodes.size(); i-- > 0;) {
     const UINode& n = nodes[i];
-    if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+    if (!n.hasLiveGraphic() || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
     if (layout_->canvases[static_cast<size_t>(n.canvas)].world) continue;
     if (!n.screenRect.Contains(p) || (n.clipped && !n.clip.Contains(p))) continue;
-    if (n.go->destroyed() || !n.graphic->isActiveAndEnabled() || !n.graphic->Raycast(p)) continue;
+    if (n.graphic->destroyed() || !n.graphic->isActiveAndEnabled() || !n.graphic->Raycast(p)) continue;
     return n.go;
   }
   return nullptr;
@@ -113,10 +113,10 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
   const auto& nodes = layout_->nodes;
   for (size_t i = nodes.size(); i-- > 0;) {
     const UINode& n = nodes[i];
-    if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+    if (!n.hasLiveGraphic() || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
     if (layout_->canvases[static_cast<size_t>(n.canvas)].world) continue;
     if (!n.screenRect.Contains(p) || (n.clipped && !n.clip.Contains(p))) continue;
-    if (n.go->destroyed() || !n.graphic->isActiveAndEnabled() || !n.graphic->Raycast(p)) continue;
+    if (n.graphic->destroyed() || !n.graphic->isActiveAndEnabled() || !n.graphic->Raycast(p)) continue;
     out.push_back(n.go);
   }
   return out;

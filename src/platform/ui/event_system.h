@@ -19,7 +19,10 @@
 // enabled Graphic with raycastTarget, whose canvas groups block raycasts,
 // inside its mask. Inactive subtrees are neither drawn nor hit. A target
 // with no handler still takes the tap (a blocking overlay stops taps
-// beneath it). World-space canvases are not hit.
+// beneath it), and so does a control that is not interactable, alone or
+// through its groups: a greyed HUD button is not a hole to the world. Only
+// raycastTarget false or a group's blocksRaycasts false let taps through.
+// World-space canvases are not hit.
 //
 // Dispatch is the usual one: from the hit object up through its parents,
 // the first object with an active, enabled component implementing the
@@ -119,6 +122,10 @@ struct UINode {
   bool clipped = false;            // under a mask
   Rect clip;                       // the mask's rect when clipped
   int canvas = 0;                  // index into the layout's canvases
+  // Expires when the graphic (or its object) is destroyed, so a node kept past
+  // the frame's destroys is never followed to freed memory.
+  std::weak_ptr<Object> graphicAlive;
+  bool hasLiveGraphic() const { return graphic && !graphicAlive.expired(); }
 };
 
 class EventSystem {

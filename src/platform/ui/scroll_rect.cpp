@@ -88,9 +88,15 @@ void ScrollRect::set_verticalNormalizedPosition(float t) {
 void ScrollRect::MoveBy(Vector2 units) {
   RectTransform* c = content.get();
   if (!c) return;
+  Vector2 before = c->anchoredPosition;
   if (horizontal) c->anchoredPosition.x += units.x;
   if (vertical) c->anchoredPosition.y += units.y;
-  Clamp();
+  float minX, maxX, minY, maxY;
+  if (Ranges(minX, maxX, minY, maxY)) {
+    c->anchoredPosition.x = std::clamp(c->anchoredPosition.x, minX, maxX);
+    c->anchoredPosition.y = std::clamp(c->anchoredPosition.y, minY, maxY);
+  }
+  if (!(before == c->anchoredPosition)) onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
 }
 
 namespace {

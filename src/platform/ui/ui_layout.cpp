@@ -151,6 +151,7 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
     }
   }
   node.graphic = parts.graphic;
+  if (parts.graphic) node.graphicAlive = parts.graphic->weak_from_this();
   node.screenRect = px;
   node.scale = k;
   node.alpha = st.alpha;

@@ -152,6 +152,11 @@ class InputFieldTest : public UITest {
     field->onValueChanged.AddListener([this](const std::string&) { ++changes; });
     Frame();
   }
+  // The engine outlives this fixture's members: a field still focused when it goes ends its edit then.
+  void TearDown() override {
+    field->onEndEdit.RemoveAllListeners();
+    field->onValueChanged.RemoveAllListeners();
+  }
   void Focus() {
     Tap(150, 125);
     ASSERT_TRUE(field->isFocused());

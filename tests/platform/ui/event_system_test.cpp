@@ -332,3 +332,11 @@ TEST_F(ClickTest, ComponentsAddedOrRemovedLaterAreSeen) {
   Frame();
   EXPECT_EQ(es().RaycastTopmost({650, 350}), go);
 }
+
+TEST_F(ClickTest, HitTestsBetweenFramesNeverFollowDestroyedObjects) {
+  Object::Destroy(a->gameObject());
+  Frame();  // destroyed at the end of this frame, after the layout of its input step
+  EXPECT_EQ(es().RaycastTopmost({150, 125}), nullptr);
+  EXPECT_TRUE(es().RaycastAll({150, 125}).empty());
+  EXPECT_EQ(es().RaycastTopmost({350, 125})->parentObject(), b->gameObject());
+}

@@ -166,6 +166,8 @@ TEST_F(LayoutTest, AScrollViewStaysClampedAndClipsItsList) {
   sr->viewport = RectTransform::Of(viewport);
   sr->horizontal = false;
   sr->scrollSensitivity = 40;
+  std::vector<float> moved;
+  sr->onValueChanged.AddListener([&](Vector2 v) { moved.push_back(v.y); });
   Frame();
   Frame();
   EXPECT_NEAR(crt->screenRect().height, 500, 0.01f);
@@ -178,12 +180,15 @@ TEST_F(LayoutTest, AScrollViewStaysClampedAndClipsItsList) {
     Frame();
   }
   EXPECT_FLOAT_EQ(crt->anchoredPosition.y, 120);
+  ASSERT_EQ(moved.size(), 3u);
+  EXPECT_FLOAT_EQ(moved.back(), 1 - 120.0f / 300);
   for (int i = 0; i < 20; ++i) {
     Input::QueueScroll({0, -1, 0});
     Frame();
   }
   EXPECT_FLOAT_EQ(crt->anchoredPosition.y, 300);
   EXPECT_FLOAT_EQ(sr->verticalNormalizedPosition(), 0);
+  EXPECT_EQ(moved.size(), 3u + 5u) << "notches past the end move nothing";
   crt->anchoredPosition = {0, -1000};  // out of range from code: pulled back
   Frame();
   EXPECT_FLOAT_EQ(crt->anchoredPosition.y, 0);
