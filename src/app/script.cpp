@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +17,8 @@ namespace {
 constexpr size_t kEchoMax = 200;
 
 // A line as it may be shown on a terminal: bytes outside printable ASCII
-// (and the backslash) escaped, cut with "..." to at most kEchoMax characters.
-std::string Echo(const std::string& raw) {
+// (and the backslash) escaped, cut with "..." to at most `max` characters.
+std::string Echo(const std::string& raw, size_t max = kEchoMax) {
   std::string out;
   size_t cut = 0;  // the longest whole-piece prefix that leaves room for "..."
   for (unsigned char c : raw) {
@@ -28,14 +29,223 @@ std::string Echo(const std::string& raw) {
       std::snprintf(piece, sizeof piece, "%c", c);
     else
       std::snprintf(piece, sizeof piece, "\\x%02X", c);
-    if (out.size() + std::strlen(piece) > kEchoMax) return out.substr(0, cut) + "...";
+    if (out.size() + std::strlen(piece) > max) return out.substr(0, cut) + "...";
     out += piece;
-    if (out.size() + 3 <= kEchoMax) cut = out.size();
+    if (out.size() + 3 <= max) cut = out.size();
   }
   return out;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A finite number written whole (no trailing junk).
+bool ToNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && !*end && std::isfinite(out);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX to its byte; a '%' without two hex digits stays as it is.
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// A name as one word of a path: blanks, controls, '/', '#' and '%' as %XX.
+std::string EscapeName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    if (c <= 0x20 || c == 0x7f || c == '/' || c == '#' || c == '%') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// A text in double quotes, on one line.
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+template <class T>
+T* Live(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (!c->destroyed())
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+bool HasUI(const GameObject* go) {
+  return Live<Canvas>(go) || Live<RectTransform>(go) || Live<Graphic>(go) || Live<Selectable>(go) ||
+         Live<ScrollRect>(go) || Live<CanvasGroup>(go);
+}
+
+bool TreeHasUI(const GameObject* go) {
+  if (HasUI(go)) return true;
+  for (Transform* child : go->transform()->children())
+    if (TreeHasUI(child->gameObject())) return true;
+  return false;
+}
+
+std::string DumpLine(const GameObject* go) {
+  std::string kind, value = "-";
+  Selectable* control = Live<Selectable>(go);
+  if (auto* f = Live<InputField>(go)) {
+    kind = "InputField";
+    value = Quote(f->text());
+  } else if (auto* d = Live<Dropdown>(go)) {
+    kind = "Dropdown";
+    value = std::to_string(d->value());
+  } else if (auto* s = Live<Slider>(go)) {
+    kind = "Slider";
+    value = Number(s->value());
+  } else if (auto* t = Live<Toggle>(go)) {
+    kind = "Toggle";
+    value = t->isOn() ? "on" : "off";
+  } else if (Live<Button>(go)) {
+    kind = "Button";
+    if (Text* label = go->transform()->GetComponentInChildren<Text>()) value = Quote(label->text);
+  } else if (Live<ScrollRect>(go)) {
+    kind = "ScrollRect";
+  } else if (Live<Canvas>(go)) {
+    kind = "Canvas";
+  } else if (auto* text = Live<Text>(go)) {
+    kind = "Text";
+    value = Quote(text->text);
+  } else if (Live<RawImage>(go)) {
+    kind = "RawImage";
+  } else if (auto* image = Live<Image>(go)) {
+    kind = "Image";
+    if (image->type == Image::Type::Filled) value = Number(image->fillAmount());
+  } else if (control) {
+    kind = "Selectable";
+  } else {
+    kind = Live<RectTransform>(go) ? "Rect" : "Object";
+  }
+  bool interactable = control ? control->IsInteractable() : GroupStateOf(go).interactable;
+  return "UI " + ScriptPathOf(go) + " " + kind + " " + value + " " +
+         (interactable ? "interactable" : "not-interactable");
+}
+
+void DumpTree(const GameObject* go, std::vector<std::string>& out) {
+  if (!go->activeInHierarchy() || go->destroyed()) return;
+  out.push_back(DumpLine(go));
+  for (Transform* child : go->transform()->children()) DumpTree(child->gameObject(), out);
+}
+
+// The centre of an object's rect on screen, by the last layout.
+bool ScreenCentre(const GameObject* go, Vector2& out) {
+  for (const GameObject* g = go; g; g = g->parentObject())
+    if (RectTransform* rt = Live<RectTransform>(g)) {
+      Rect r = rt->screenRect();
+      if (r.width <= 0 || r.height <= 0) return false;
+      out = r.center();
+      return true;
+    }
+  return false;
+}
+
+InputEvent PointerEvent(InputEvent::Kind kind, bool down, Vector2 p, Vector2 delta = {}) {
+  InputEvent e;
+  e.kind = kind;
+  e.key = kind == InputEvent::Kind::MouseButton ? KeyCode::Mouse0 : KeyCode::None;
+  e.down = down;
+  e.position = {p.x, p.y, 0};
+  e.delta = {delta.x, delta.y, 0};
+  return e;
+}
+
 }  // namespace
+
+std::vector<std::string> ScriptPathSegments(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/') return {};
+  std::vector<std::string> out;
+  size_t i = 1;
+  for (;;) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    if (j == i) return {};  // "//" or a trailing '/'
+    out.push_back(Unescape(path.substr(i, j - i)));
+    if (j == path.size()) return out;
+    i = j + 1;
+  }
+}
+
+std::string ScriptPathOf(const GameObject* go) {
+  std::string path;
+  for (const GameObject* g = go; g; g = g->parentObject()) path = "/" + EscapeName(g->name()) + path;
+  return path;
+}
+
+GameObject* FindScriptPath(const Engine& engine, const std::string& path) {
+  std::vector<std::string> parts = ScriptPathSegments(path);
+  if (parts.empty()) return nullptr;
+  GameObject* cur = nullptr;
+  for (GameObject* r : engine.RootObjects())
+    if (!r->destroyed() && r->name() == parts[0]) {
+      cur = r;
+      break;
+    }
+  for (size_t k = 1; cur && k < parts.size(); ++k) {
+    GameObject* next = nullptr;
+    for (Transform* child : cur->transform()->children())
+      if (!child->gameObject()->destroyed() && child->gameObject()->name() == parts[k]) {
+        next = child->gameObject();
+        break;
+      }
+    cur = next;
+  }
+  return cur;
+}
+
+std::vector<std::string> DumpUI(const Engine& engine) {
+  std::vector<std::string> out;
+  for (GameObject* root : engine.RootObjects())
+    if (root->activeInHierarchy() && !root->destroyed() && TreeHasUI(root)) DumpTree(root, out);
+  return out;
+}
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
   std::istringstream in(text);
@@ -44,9 +254,20 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
   while (std::getline(in, raw)) {
     ++lineNo;
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
-    std::istringstream ls(raw);
+    // Words and where each ends, so that a TEXT can take the rest of the line.
     std::vector<std::string> w;
-    for (std::string t; ls >> t;) w.push_back(t);
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < raw.size();) {
+      if (IsBlank(raw[i])) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < raw.size() && !IsBlank(raw[j])) ++j;
+      w.push_back(raw.substr(i, j - i));
+      ends.push_back(j);
+      i = j;
+    }
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
       error = "script line " + std::to_string(lineNo) + ": " + why + ": " + Echo(raw);
@@ -55,14 +276,24 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     ScriptEvent e;
     e.line = lineNo;
     if (w.size() < 3 || w[0] != "at") return fail("expected 'at SECONDS ACTION'");
-    char* end = nullptr;
-    e.at = std::strtod(w[1].c_str(), &end);
-    if (*end || !(e.at >= 0)) return fail("bad time");
+    if (!ToNumber(w[1], e.at) || e.at < 0) return fail("bad time");
     const std::string& act = w[2];
+    auto path = [&](size_t i, std::string& into) {
+      if (i >= w.size() || ScriptPathSegments(w[i]).empty()) return false;
+      into = w[i];
+      return true;
+    };
+    auto position = [&](size_t i) {
+      double x = 0, y = 0;
+      if (!ToNumber(w[i], x) || !ToNumber(w[i + 1], y)) return false;
+      e.x = static_cast<float>(x);
+      e.y = static_cast<float>(y);
+      return true;
+    };
     if (act == "key") {
       if (w.size() != 5 || (w[3] != "down" && w[3] != "up")) return fail("expected 'key down|up KEY'");
       auto k = KeyCodeFromName(w[4]);
-      if (!k) return fail("unknown key '" + w[4] + "'");
+      if (!k) return fail("unknown key '" + Echo(w[4], 40) + "'");
       e.kind = ScriptEvent::Kind::Key;
       e.down = w[3] == "down";
       e.key = *k;
@@ -72,15 +303,30 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       e.kind = ScriptEvent::Kind::Mouse;
       e.down = w[3] == "down";
       e.button = w[4] == "left" ? 0 : 1;
-      char* ex = nullptr;
-      char* ey = nullptr;
-      e.x = std::strtof(w[5].c_str(), &ex);
-      e.y = std::strtof(w[6].c_str(), &ey);
-      if (*ex || *ey) return fail("bad position");
+      if (!position(5)) return fail("bad position");
+    } else if (act == "tap") {
+      if (w.size() != 5) return fail("expected 'tap X Y'");
+      e.kind = ScriptEvent::Kind::Tap;
+      if (!position(3)) return fail("bad position");
     } else if (act == "click") {
-      if (w.size() != 4 || w[3].empty() || w[3][0] != '/') return fail("expected 'click /PATH'");
+      if (w.size() != 4 || !path(3, e.path)) return fail("expected 'click /PATH'");
       e.kind = ScriptEvent::Kind::Click;
-      e.path = w[3];
+    } else if (act == "type") {
+      if (w.size() < 4 || !path(3, e.path)) return fail("expected 'type /PATH TEXT'");
+      e.kind = ScriptEvent::Kind::Type;
+      size_t from = ends[3], to = raw.size();
+      while (from < to && IsBlank(raw[from])) ++from;
+      while (to > from && IsBlank(raw[to - 1])) --to;
+      e.text = Unescape(raw.substr(from, to - from));
+    } else if (act == "select") {
+      if (w.size() != 5 || !path(3, e.path)) return fail("expected 'select /PATH N'");
+      if (!ToNumber(w[4], e.value)) return fail("bad value");
+      e.kind = ScriptEvent::Kind::Select;
+    } else if (act == "drag") {
+      if (w.size() != 5 || !path(3, e.path) || !path(4, e.target)) return fail("expected 'drag /PATH /PATH'");
+      e.kind = ScriptEvent::Kind::Drag;
+    } else if (act == "dump" && w.size() == 3) {
+      e.kind = ScriptEvent::Kind::Dump;
     } else if (act == "pause" && w.size() == 3) {
       e.kind = ScriptEvent::Kind::Pause;
     } else if (act == "resume" && w.size() == 3) {
@@ -117,23 +363,35 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
   return ParseScript(ss.str(), out, error);
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {
+  print_ = [](const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  };
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  if (engine_) engine_->RemoveSystem(uiSystem_);
+}
 
 void ScriptPlayer::BeforeFrame(Engine& engine) {
-  if (!clickSystem_) {
-    // Clicks land after the frame's input, before the behaviours update, as a tap would.
-    clickSystem_ = engine.AddSystem(FramePhase::Input, [this, &engine] {
-      auto clicks = std::move(pendingClicks_);
-      pendingClicks_.clear();
-      for (const std::string& path : clicks) {
-        GameObject* go = engine.FindByPath(path);
-        Button* b = go ? go->GetComponent<Button>() : nullptr;
-        if (!b)
-          Debug::LogWarning("script: no button at " + path);
-        else if (!b->Click())
-          Debug::LogWarning("script: button at " + path + " is not clickable now");
-      }
+  if (!uiSystem_) {
+    engine_ = &engine;
+    // UI actions land after the frame's input and the event system, before the behaviours update, as a tap would.
+    uiSystem_ = engine.AddSystem(FramePhase::Input, [this, &engine] {
+      auto actions = std::move(pendingUI_);
+      pendingUI_.clear();
+      for (const ScriptEvent& e : actions) RunUI(engine, e);
     });
+  }
+  // What earlier taps and drags left for this frame.
+  for (auto it = later_.begin(); it != later_.end();) {
+    if (--it->first <= 0) {
+      Input::Queue(it->second);
+      it = later_.erase(it);
+    } else {
+      ++it;
+    }
   }
   const double frameTime = engine.UpcomingUnscaledTime();
   while (next_ < events_.size() && events_[next_].at <= frameTime + 1e-9) {
@@ -141,12 +399,126 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
     switch (e.kind) {
       case ScriptEvent::Kind::Key: Input::QueueKey(e.key, e.down); break;
       case ScriptEvent::Kind::Mouse: Input::QueueMouseButton(e.button, e.down, {e.x, e.y, 0}); break;
-      case ScriptEvent::Kind::Click: pendingClicks_.push_back(e.path); break;
+      case ScriptEvent::Kind::Tap:
+        Input::Queue(PointerEvent(InputEvent::Kind::MouseButton, true, {e.x, e.y}));
+        later_.emplace_back(1, PointerEvent(InputEvent::Kind::MouseButton, false, {e.x, e.y}));
+        break;
+      case ScriptEvent::Kind::Drag: Drag(engine, e); break;
+      case ScriptEvent::Kind::Click:
+      case ScriptEvent::Kind::Type:
+      case ScriptEvent::Kind::Select:
+      case ScriptEvent::Kind::Dump: pendingUI_.push_back(e); break;
       case ScriptEvent::Kind::Pause: engine.SetPaused(true); break;
       case ScriptEvent::Kind::Resume: engine.SetPaused(false); break;
       case ScriptEvent::Kind::Quit: engine.RequestQuit(); break;
     }
   }
+}
+
+namespace {
+void Warn(const ScriptEvent& e, const std::string& what) {
+  // Paths come from the script as written: keep the terminal safe.
+  Debug::LogWarning("script line " + std::to_string(e.line) + ": " + Echo(what, 400));
+}
+
+// The object at the event's path when it is there and active; warns otherwise.
+GameObject* ActiveAt(const Engine& engine, const ScriptEvent& e, const std::string& path, const char* verb) {
+  GameObject* go = FindScriptPath(engine, path);
+  if (!go) {
+    Warn(e, std::string(verb) + " " + path + ": no such object; nothing done");
+    return nullptr;
+  }
+  if (!go->activeInHierarchy()) {
+    Warn(e, std::string(verb) + " " + path + ": inactive; nothing done");
+    return nullptr;
+  }
+  return go;
+}
+
+// The control when it takes input now; warns otherwise.
+template <class T>
+T* Usable(T* control, const ScriptEvent& e, const char* verb, const char* wanted) {
+  if (!control) {
+    Warn(e, std::string(verb) + " " + e.path + ": not " + wanted + "; nothing done");
+    return nullptr;
+  }
+  if (!control->IsInteractable()) {
+    Warn(e, std::string(verb) + " " + e.path + ": not interactable; nothing done");
+    return nullptr;
+  }
+  return control;
+}
+}  // namespace
+
+void ScriptPlayer::RunUI(Engine& engine, const ScriptEvent& e) {
+  switch (e.kind) {
+    case ScriptEvent::Kind::Dump:
+      for (const std::string& line : DumpUI(engine)) print_(line);
+      break;
+    case ScriptEvent::Kind::Click: {
+      GameObject* go = ActiveAt(engine, e, e.path, "click");
+      if (!go) return;
+      Selectable* control = Usable(Live<Selectable>(go), e, "click", "a control");
+      if (!control) return;
+      if (auto* b = dynamic_cast<Button*>(control)) {
+        b->Click();
+      } else if (auto* f = dynamic_cast<InputField*>(control)) {
+        f->ActivateInputField();
+      } else if (auto* h = dynamic_cast<IPointerClickHandler*>(control)) {
+        PointerEventData d;
+        d.pointerPress = d.rawPointerPress = d.pointerEnter = go;
+        d.eligibleForClick = true;
+        d.clickCount = 1;
+        if (ScreenCentre(go, d.position)) d.pressPosition = d.position;
+        h->OnPointerClick(d);
+      } else {
+        Warn(e, "click " + e.path + ": a control that takes no clicks; nothing done");
+      }
+      break;
+    }
+    case ScriptEvent::Kind::Type: {
+      GameObject* go = ActiveAt(engine, e, e.path, "type");
+      if (!go) return;
+      InputField* f = Usable(Live<InputField>(go), e, "type", "an input field");
+      if (!f) return;
+      f->ActivateInputField();
+      f->set_text("");
+      f->Append(e.text);
+      f->DeactivateInputField();
+      break;
+    }
+    case ScriptEvent::Kind::Select: {
+      GameObject* go = ActiveAt(engine, e, e.path, "select");
+      if (!go) return;
+      if (Dropdown* d = Live<Dropdown>(go)) {
+        if (!Usable(d, e, "select", "a drop-down")) return;
+        if (e.value != std::floor(e.value) || std::fabs(e.value) > 1e9) {
+          Warn(e, "select " + e.path + ": a drop-down takes a whole number, not " + Number(e.value) + "; nothing done");
+          return;
+        }
+        d->set_value(static_cast<int>(e.value));
+      } else if (Slider* s = Usable(Live<Slider>(go), e, "select", "a drop-down or a slider")) {
+        s->set_value(static_cast<float>(e.value));
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void ScriptPlayer::Drag(Engine& engine, const ScriptEvent& e) {
+  GameObject* from = ActiveAt(engine, e, e.path, "drag");
+  GameObject* to = from ? ActiveAt(engine, e, e.target, "drag onto") : nullptr;
+  if (!from || !to) return;
+  Vector2 a, b;
+  if (!ScreenCentre(from, a) || !ScreenCentre(to, b)) {
+    Warn(e, "drag " + e.path + " " + e.target + ": not laid out on the screen; nothing done");
+    return;
+  }
+  // Press now, move onto the target in the next frame, release in the one after.
+  Input::Queue(PointerEvent(InputEvent::Kind::MouseButton, true, a));
+  later_.emplace_back(1, PointerEvent(InputEvent::Kind::MouseMove, false, b, b - a));
+  later_.emplace_back(2, PointerEvent(InputEvent::Kind::MouseButton, false, b));
 }
 
 }  // namespace vb

@@ -4,19 +4,62 @@
 //   at 1.6 key up E                 Left, Right, Up, Down, PageUp, PageDown,
 //   at 2 mouse down left 640 360    LeftShift, F1..F12, ...
 //   at 2.1 mouse up left 640 360
+//   at 2.5 tap 640 360              a finger: press, release in the next frame
 //   at 3 click /Canvas/Gameplay/build
+//   at 3.5 type /Canvas/Profile/Name Ada Lovelace
+//   at 3.6 select /Canvas/Profile/Gender 1
+//   at 3.7 select /Canvas/Settings/Volume 0.25
+//   at 3.8 drag /Canvas/Inventory/Slot%201 /Canvas/Inventory/Bin
+//   at 3.9 dump
 //   at 4 pause
 //   at 5 resume
 //   at 9 quit
 //
 // '#' starts a comment; blank lines are skipped. Times are seconds since
 // start in unscaled game time; an event fires at the start of the first
-// frame that reaches its time. A line that isn't one of these is an error
-// naming its line number and echoing the line (escaped, at most 200
-// characters); a path that is a folder or cannot be read is an error too.
+// frame that reaches its time (by the engine's own, capped step). Events of
+// one time keep their order in the file.
+//
+// Positions (mouse, tap) are pixels, origin bottom left. A PATH names a UI
+// object from its root: "/Root/Child/..."; in a path or a TEXT, %XX (two hex
+// digits) stands for that byte, so "%20" is a space inside a name, "%23" a
+// '#' and "%25" a '%'.
+//
+//   tap X Y        a pointer press at (X, Y) and its release a frame later,
+//                  hit-tested by the UI like a finger (what lies on top takes it)
+//   click PATH     what a tap on that control does, wherever it is on screen:
+//                  a button's onClick, a toggle flips, a drop-down opens, an
+//                  input field takes focus
+//   type PATH TEXT the input field's text becomes TEXT (the rest of the line,
+//                  blanks around it dropped), as if cleared and typed, within
+//                  its limit and content type; then its edit ends (onEndEdit)
+//   select PATH N  a drop-down's value (a whole number, clamped to its
+//                  options) or a slider's (clamped, rounded when whole numbers)
+//   drag PATH PATH press on the first object's centre, move onto the second's
+//                  a frame later, release there a frame after: begin drag,
+//                  drag, drop on the second, end drag, as the UI delivers them
+//   dump           prints the active UI tree, one line per object:
+//                  UI PATH KIND VALUE INTERACTABLE
+//                  with KIND Canvas, Button, Toggle, Slider, Dropdown,
+//                  InputField, ScrollRect, Text, Image, RawImage,
+//                  Selectable (another control), Rect (a plain UI object)
+//                  or Object; VALUE a quoted text (Text,
+//                  InputField, a Button's label), a number (Slider, Dropdown,
+//                  a filled Image's fill amount), on/off (Toggle) or '-';
+//                  INTERACTABLE "interactable" or "not-interactable". Paths
+//                  are written with the escapes above, so they can be pasted
+//                  into a script.
+//
+// click, type, select and drag on an object that is missing, inactive, not
+// interactable or of the wrong kind print a warning and do nothing. A line
+// that isn't one of these is an error naming its line number and echoing the
+// line (escaped, at most 200 characters); a script path that is a folder or
+// cannot be read is an error too.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -24,34 +67,60 @@
 namespace vb {
 
 struct ScriptEvent {
-  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump } kind = Kind::Key;
   double at = 0;
   bool down = false;
   KeyCode key = KeyCode::None;
   int button = 0;
   float x = 0, y = 0;
-  std::string path;
+  std::string path;    // as written (click, type, select, drag's source)
+  std::string target;  // drag's destination, as written
+  std::string text;    // type, unescaped
+  double value = 0;    // select
   int line = 0;
 };
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);
 
-// Feeds a script into an engine frame by frame.
+// "/Canvas/Slot%201" -> {"Canvas", "Slot 1"}; empty when it is not a path.
+std::vector<std::string> ScriptPathSegments(const std::string& path);
+// The path of an object as dump writes it.
+std::string ScriptPathOf(const GameObject* go);
+// The object at a path, active or not; nullptr when there is none.
+GameObject* FindScriptPath(const Engine& engine, const std::string& path);
+// The dump's lines for the engine's active UI trees, in hierarchy order.
+std::vector<std::string> DumpUI(const Engine& engine);
+
+// Feeds a script into an engine frame by frame; it must not outlive the engine it plays into.
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<ScriptEvent> events);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
   // Before each frame: queues the input of the events that the coming frame's
-  // unscaled time reaches (the engine's own, capped step), and runs pause,
-  // resume and quit on the engine.
+  // unscaled time reaches, and runs pause, resume and quit on the engine.
+  // UI actions (click, type, select, dump) run in the frame's input step,
+  // after the UI's event system, as a tap would.
   void BeforeFrame(Engine& engine);
-  bool finished() const { return next_ >= events_.size(); }
+  // Done when every event has fired and its input has been delivered.
+  bool finished() const { return next_ >= events_.size() && later_.empty() && pendingUI_.empty(); }
+  // Where dump lines go; standard output by default.
+  void SetOutput(std::function<void(const std::string&)> print) { print_ = std::move(print); }
 
  private:
+  void RunUI(Engine& engine, const ScriptEvent& e);
+  void Drag(Engine& engine, const ScriptEvent& e);
+
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
-  std::vector<std::string> pendingClicks_;
-  int clickSystem_ = 0;
+  std::vector<ScriptEvent> pendingUI_;
+  // Input for later frames: frames to wait, then the event.
+  std::vector<std::pair<int, InputEvent>> later_;
+  Engine* engine_ = nullptr;
+  int uiSystem_ = 0;
+  std::function<void(const std::string&)> print_;
 };
 
 }  // namespace vb

@@ -233,6 +233,22 @@ TEST(Binary, HeadlessRunSavesTheWorldOnlyInAGivenDataFolder) {
   fs::remove_all(d);
 }
 
+// Without a window the UI still runs, and a script can look at it.
+TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
+  fs::path d = TempDir("dump");
+  std::ofstream(d / "s.txt") << "at 0.5 dump\nat 0.6 click /Canvas/Builder/show\nat 0.7 dump\nat 0.8 quit\n";
+  RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string start = "UI /Canvas/Builder/StartParent/start Button - interactable\n";
+  const size_t second = r.out.find("UI /Canvas ", r.out.find("UI /Canvas ") + 1);
+  ASSERT_NE(second, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Builder/show Button - interactable\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(0, second).find(start), std::string::npos) << "hidden until the blueprint shows";
+  EXPECT_NE(r.out.find(start, second), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
 // The ten catalogue shapes, one after the other, as a player with a keyboard builds them.
 TEST(Binary, EveryCatalogueShapeBuildsFromItsKey) {
   fs::path d = TempDir("ten");

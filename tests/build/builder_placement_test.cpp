@@ -472,6 +472,7 @@ TEST_F(BuilderPlacementTest, EveryWayOfFinishingCompletesTheBuildOnce) {
   struct Case {
     const char* name;
     std::function<void()> finish;
+    int endLines = 1;  // completing at once without the animation writes none
   } cases[] = {
       {"E twice", [&] {
          press(KeyCode::E);
@@ -481,6 +482,11 @@ TEST_F(BuilderPlacementTest, EveryWayOfFinishingCompletesTheBuildOnce) {
          builder->UI_PlaceAll();
          while (remaining() > 0) TapAndSettle(1);
        }},
+      {"taps without the animation finish the queue while place all waits", [&] {
+         builder->animateEachPlacedVoxel = false;
+         builder->UI_PlaceAll();
+         while (remaining() > 0) builder->UI_StartPlacing();
+       }, 0},
       {"E while the last voxel grows", [&] {
          TapAndSettle(1);  // starts the build
          while (remaining() > 1) TapAndSettle(1);
@@ -506,8 +512,7 @@ TEST_F(BuilderPlacementTest, EveryWayOfFinishingCompletesTheBuildOnce) {
     Frames(400);  // past any place-all routine's last wait
     EXPECT_EQ(std::count(panelEvents.begin(), panelEvents.end(), std::make_pair(true, Panels::Complete)), 1);
     EXPECT_EQ(CountNamed("ShapeMarker"), 1);
-    EXPECT_EQ(log.Count("[VP1] Build complete.") + log.Count("[VP1] Placed ALL in time."), 1);
-    EXPECT_LE(log.Count("[VP1] Build complete."), 1);
+    EXPECT_EQ(log.Count("[VP1] Build complete.") + log.Count("[VP1] Placed ALL in time."), c.endLines);
     for (const StepBit& st : *builder->queue) EXPECT_TRUE(Solid(WorldOf(st)));
     // Clear the stage for the next case.
     for (const StepBit& st : *builder->queue) env->world.ClearCell(CellOf(WorldOf(st)));
@@ -516,6 +521,7 @@ TEST_F(BuilderPlacementTest, EveryWayOfFinishingCompletesTheBuildOnce) {
     engine.Step();
     panelEvents.clear();
     log.Clear();
+    builder->animateEachPlacedVoxel = true;
   }
 }
 

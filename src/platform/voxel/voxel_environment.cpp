@@ -24,25 +24,31 @@ void VoxelEnvironment::OnApplicationPause(bool paused) {
 void VoxelEnvironment::OnApplicationQuit() { SaveWorld(); }
 
 namespace {
+// Empty when none is free (or the folder cannot even be looked at).
 std::string FreeNameBeside(const std::string& path) {
-  for (int n = 0;; ++n) {
+  for (int n = 0; n < 10000; ++n) {
     std::string name = path + (n == 0 ? ".fresh" : ".fresh-" + std::to_string(n));
     struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (errno == ENOENT) return name;
+    break;
   }
+  return {};
 }
 }  // namespace
 
 bool VoxelEnvironment::LoadWorld() {
   savingTo_.clear();
+  readFailed_ = false;
   if (savePath.empty()) return false;
   std::string error;
   WorldLoadResult r = world.Load(savePath, &error);
   if (r == WorldLoadResult::ReadError) {
     // It may read fine next time; saving the fresh world over it would lose it for good.
+    readFailed_ = true;
     savingTo_ = FreeNameBeside(savePath);
-    Debug::LogWarning("World save \"" + savePath + "\" could not be read; it is left as it is and this session is saved to \"" +
-                      savingTo_ + "\"");
+    Debug::LogWarning("World save \"" + savePath + "\" could not be read; it is left as it is and this session " +
+                      (savingTo_.empty() ? std::string("is not saved") : "is saved to \"" + savingTo_ + "\""));
   } else if (r != WorldLoadResult::Loaded && r != WorldLoadResult::Missing) {
     Debug::LogWarning("World not loaded: " + error);
   }
@@ -53,6 +59,10 @@ bool VoxelEnvironment::LoadWorld() {
 
 bool VoxelEnvironment::SaveWorld() {
   if (savePath.empty()) return false;
+  if (savingTo().empty()) {
+    Debug::LogError("World not saved: \"" + savePath + "\" could not be read and is left alone");
+    return false;
+  }
   std::string error;
   if (!world.SaveToFile(savingTo(), &error)) {
     Debug::LogError("World not saved: " + error);

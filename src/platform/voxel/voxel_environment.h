@@ -7,7 +7,8 @@
 //
 // A save that cannot be read (permissions, a bad disk) is never saved over:
 // that session goes to "<savePath>.fresh" (or ".fresh-N", a name not taken
-// yet), and the next start tries the player's file again. A corrupt save is
+// yet; when none is free it is not saved), and the next start tries the
+// player's file again. A corrupt save is
 // moved aside by the world (voxel_world.h) and the path is used as usual.
 //
 // It remeshes the world once per frame before anything is drawn, so "redraw
@@ -41,11 +42,13 @@ class VoxelEnvironment : public MonoBehaviour {
   bool LoadWorld();
   bool SaveWorld();
   void DeleteSavedWorld();
-  // Where SaveWorld writes: savePath, or the file beside it after a read error.
-  const std::string& savingTo() const { return savingTo_.empty() ? savePath : savingTo_; }
+  // Where SaveWorld writes: savePath, or the file beside it after a read
+  // error (empty, and nothing is saved, when no name beside it was free).
+  const std::string& savingTo() const { return readFailed_ ? savingTo_ : savePath; }
 
  private:
   int system_ = 0;
+  bool readFailed_ = false;
   std::string savingTo_;
 };
 

@@ -143,6 +143,22 @@ TEST_F(VoxelEnvironmentTest, UnreadableSaveIsNeverSavedOverAndTheSessionIsSavedB
   EXPECT_TRUE(env->world.IsVoxelAt({1.5, 1.5, 1.5}));
 }
 
+TEST_F(VoxelEnvironmentTest, UnreadableSaveWithNoRoomBesideItIsNotSavedAtAll) {
+  std::ofstream(dir / "file") << "not a folder";
+  const std::string inside = (dir / "file" / "world.vxw").string();  // nothing beside it can be made or looked at
+  FailingReads failing(inside);
+  ManualClock clock;
+  Engine engine(&clock);
+  auto* env = GameObject::Create("env")->AddComponent<VoxelEnvironment>();
+  env->savePath = inside;
+  LogCapture log;
+  EXPECT_FALSE(env->LoadWorld());
+  EXPECT_TRUE(log.Contains("World save \"" + inside + "\" could not be read; it is left as it is and this session is not saved"));
+  EXPECT_EQ(env->savingTo(), "");
+  EXPECT_FALSE(env->SaveWorld());
+  EXPECT_TRUE(log.Contains("World not saved: \"" + inside + "\" could not be read and is left alone"));
+}
+
 TEST_F(VoxelEnvironmentTest, SaveWithoutReadPermissionIsKept) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads through chmod 000; the injected reader covers this";
   std::ofstream(path, std::ios::binary) << "whatever the player had";
