@@ -8,7 +8,8 @@
 // them), ui_cpu_ms (the pass: layout, draw lists, merging, uploads and GL
 // calls), ui_own_ms (the same without the time inside GL's draw calls,
 // where software GL does its vertex work). BM_UiPanel50WidgetsPrepare is
-// the CPU side alone (layout, draw lists, merging), without GL.
+// the CPU side alone (layout, draw lists, merging), without GL;
+// BM_UiBleedIcon256 what an icon costs to prepare once, before its upload.
 //
 // vb_bench must link vb_desktop and define VB_HAS_DESKTOP for the first to run.
 #include <benchmark/benchmark.h>
@@ -87,6 +88,22 @@ void BM_UiPanel50WidgetsPrepare(benchmark::State& state) {
   state.counters["quads"] = double(gpu.indices.size() / 6);
 }
 BENCHMARK(BM_UiPanel50WidgetsPrepare)->Unit(benchmark::kMicrosecond);
+
+// What a 256 x 256 icon with a clear surround costs to prepare for upload.
+void BM_UiBleedIcon256(benchmark::State& state) {
+  std::vector<uint8_t> icon(256 * 256 * 4, 0);
+  for (int y = 64; y < 192; ++y)
+    for (int x = 64; x < 192; ++x) {
+      uint8_t* p = &icon[(size_t(y) * 256 + size_t(x)) * 4];
+      p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 90, p[3] = 255;
+    }
+  for (auto _ : state) {
+    std::vector<uint8_t> px = icon;
+    vb::BleedTransparentTexels(px, 256, 256);
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_UiBleedIcon256)->Unit(benchmark::kMillisecond);
 
 #ifdef VB_HAS_DESKTOP
 void BM_UiPanel50Widgets(benchmark::State& state) {

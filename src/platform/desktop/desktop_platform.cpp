@@ -65,6 +65,7 @@ class SdlDesktop final : public DesktopPlatform {
   PixelSize windowSize_, drawable_;
   bool captured_ = false;
   bool typing_ = false;  // SDL text input on, for a focused input field
+  const InputField* typingInto_ = nullptr;
   bool minimised_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
@@ -336,10 +337,11 @@ void SdlDesktop::UpdateTextInput(Engine& engine) {
   EventSystem* es = engine.FindService<EventSystem>();
   InputField* field = es ? es->focusedInputField() : nullptr;
   bool want = field != nullptr;
-  if (want == typing_) return;
-  typing_ = want;
+  if (want == typing_ && field == typingInto_) return;
+  typingInto_ = field;
   if (!want) {
     SDL_StopTextInput();
+    typing_ = false;
     return;
   }
   // Where the field is, in window points from the top left, so an input method's window opens beside it.
@@ -350,7 +352,8 @@ void SdlDesktop::UpdateTextInput(Engine& engine) {
     SDL_Rect box{int(r.x * sx), int((float(drawable_.height) - r.yMax()) * sy), int(r.width * sx), int(r.height * sy)};
     SDL_SetTextInputRect(&box);
   }
-  SDL_StartTextInput();
+  if (!typing_) SDL_StartTextInput();
+  typing_ = true;
 }
 
 void SdlDesktop::EndFrame(Engine& engine, bool lastFrame) {
@@ -384,6 +387,7 @@ void SdlDesktop::Detach(Engine& engine) {
   captured_ = false;
   if (typing_) SDL_StopTextInput();
   typing_ = false;
+  typingInto_ = nullptr;
 }
 
 DesktopFrameStats SdlDesktop::LastFrameStats() const {

@@ -425,11 +425,14 @@ void GlRenderer::DrawHud(int width, int height) {
     float y = band == 0 ? m + line.row * h : (band == 2 ? height - m - (line.row + 1) * h : (height - h) / 2 + line.row * h);
     text_.AddShadowedText(line.text, std::floor(x), std::floor(y), line.color, s);
   }
-  if (overlay_) {
-    char buf[5][128];
-    // The UI pass's line, drawn above the key help.
-    std::snprintf(buf[4], sizeof buf[4], "UI %d draw calls for %d batches, %.2f ms cpu", stats_.uiDrawCalls,
+  // The UI pass's line of the overlay, drawn above its key help.
+  char uiLine[128] = "";
+  if (overlay_)
+    std::snprintf(uiLine, sizeof uiLine, "UI %d draw calls for %d batches, %.2f ms cpu", stats_.uiDrawCalls,
                   stats_.uiBatches, stats_.uiCpuMs);
+
+  if (overlay_) {
+    char buf[4][128];
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     std::snprintf(buf[0], sizeof buf[0], "frame %.1f ms (%.0f fps)", frameMs_, fps);
     // "in GL": inside the clear and draw calls, where software GL does its rendering.
@@ -438,14 +441,14 @@ void GlRenderer::DrawHud(int width, int height) {
     std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed", stats_.chunksDrawn,
                   stats_.chunksCulled, stats_.chunksRemeshed);
     std::snprintf(buf[3], sizeof buf[3], "F3 stats   F11 full screen");
-    float w = 0;
+    float w = text_.Width(uiLine, 1);
     for (auto& b : buf) w = std::max(w, text_.Width(b, 1));
     float m = HudText::kMargin, x = width - m - w - 8;
     text_.AddRect(x - 8, m, w + 16, 5 * HudText::kLineHeight + 8, {0, 0, 0, 0.45f});
-    const int order[5] = {0, 1, 2, 4, 3};
-    for (int i = 0; i < 5; ++i)
-      text_.AddText(buf[order[i]], x, m + 4 + i * HudText::kLineHeight,
-                    order[i] == 3 ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White(), 1);
+    for (int i = 0; i < 4; ++i)
+      text_.AddText(buf[i], x, m + 4 + (i == 3 ? 4 : i) * HudText::kLineHeight,
+                    i == 3 ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White(), 1);
+    text_.AddText(uiLine, x, m + 4 + 3 * HudText::kLineHeight, Color::White(), 1);
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -113,44 +113,56 @@ ScissorBox ScissorFor(const UIClipRect& clip, float layoutWidth, float layoutHei
 void BleedTransparentTexels(std::vector<uint8_t>& rgba, int width, int height) {
   if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return;
   const size_t n = size_t(width) * size_t(height);
-  std::vector<uint8_t> known(n);
+  // 0 unknown, 1 coloured, 2 waiting in the next ring.
+  std::vector<uint8_t> state(n);
   uint64_t sum[3] = {0, 0, 0}, visible = 0;
   for (size_t i = 0; i < n; ++i)
     if (rgba[i * 4 + 3]) {
-      known[i] = 1;
+      state[i] = 1;
       for (int c = 0; c < 3; ++c) sum[c] += rgba[i * 4 + size_t(c)];
       ++visible;
     }
   if (!visible || visible == n) return;
+  struct Texel {
+    int x, y;
+  };
+  std::vector<Texel> ring, next;
+  // Puts the unknown neighbours of t into `to`, each once.
+  auto enqueueAround = [&](Texel t, std::vector<Texel>& to) {
+    for (int ny = std::max(t.y - 1, 0); ny <= std::min(t.y + 1, height - 1); ++ny)
+      for (int nx = std::max(t.x - 1, 0); nx <= std::min(t.x + 1, width - 1); ++nx) {
+        uint8_t& st = state[size_t(ny) * size_t(width) + size_t(nx)];
+        if (!st) st = 2, to.push_back({nx, ny});
+      }
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (state[size_t(y) * size_t(width) + size_t(x)] == 1) enqueueAround({x, y}, ring);
   // A few rings outward from the visible texels cover what filtering reaches;
   // further out, the picture's mean colour is as good as any.
-  std::vector<size_t> ring;
-  for (int pass = 0; pass < 8; ++pass) {
-    ring.clear();
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        size_t i = size_t(y) * size_t(width) + size_t(x);
-        if (known[i]) continue;
-        int acc[3] = {0, 0, 0}, count = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            if ((!dx && !dy) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            size_t j = size_t(ny) * size_t(width) + size_t(nx);
-            if (known[j] != 1) continue;
-            for (int c = 0; c < 3; ++c) acc[c] += rgba[j * 4 + size_t(c)];
-            ++count;
-          }
-        if (!count) continue;
-        for (int c = 0; c < 3; ++c) rgba[i * 4 + size_t(c)] = uint8_t(acc[c] / count);
-        ring.push_back(i);
-      }
-    if (ring.empty()) break;
-    for (size_t i : ring) known[i] = 1;  // usable by the next ring, not by this one
+  for (int pass = 0; pass < 8 && !ring.empty(); ++pass) {
+    for (Texel t : ring) {
+      int acc[3] = {0, 0, 0}, count = 0;
+      for (int ny = std::max(t.y - 1, 0); ny <= std::min(t.y + 1, height - 1); ++ny)
+        for (int nx = std::max(t.x - 1, 0); nx <= std::min(t.x + 1, width - 1); ++nx) {
+          size_t j = size_t(ny) * size_t(width) + size_t(nx);
+          if (state[j] != 1) continue;
+          for (int c = 0; c < 3; ++c) acc[c] += rgba[j * 4 + size_t(c)];
+          ++count;
+        }
+      size_t i = size_t(t.y) * size_t(width) + size_t(t.x);
+      for (int c = 0; c < 3; ++c) rgba[i * 4 + size_t(c)] = uint8_t(acc[c] / std::max(count, 1));
+    }
+    // A ring takes its colour from the one before only, so it is marked after all of it is done.
+    for (Texel t : ring) state[size_t(t.y) * size_t(width) + size_t(t.x)] = 1;
+    next.clear();
+    for (Texel t : ring) enqueueAround(t, next);
+    ring.swap(next);
   }
+  const uint8_t mean[3] = {uint8_t(sum[0] / visible), uint8_t(sum[1] / visible), uint8_t(sum[2] / visible)};
   for (size_t i = 0; i < n; ++i)
-    if (!known[i])
-      for (int c = 0; c < 3; ++c) rgba[i * 4 + size_t(c)] = uint8_t(sum[c] / visible);
+    if (state[i] != 1)
+      for (int c = 0; c < 3; ++c) rgba[i * 4 + size_t(c)] = mean[c];
 }
 
 }  // namespace vb
