@@ -237,7 +237,7 @@ TEST(Binary, HeadlessRunSavesTheWorldOnlyInAGivenDataFolder) {
 TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
   fs::path d = TempDir("dump");
   std::ofstream(d / "s.txt") << "at 0.5 dump\nat 0.6 click /Canvas/Builder/show\nat 0.7 dump\nat 0.8 quit\n";
-  RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
+  RunResult r = RunBinary("--headless --scene 2 --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string start = "UI /Canvas/Builder/StartParent/start Button - interactable\n";
   const size_t second = r.out.find("UI /Canvas ", r.out.find("UI /Canvas ") + 1);
@@ -246,6 +246,32 @@ TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
   EXPECT_EQ(r.out.substr(0, second).find(start), std::string::npos) << "hidden until the blueprint shows";
   EXPECT_NE(r.out.find(start, second), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// A player's first start: the title, the first run, the menu, the character screen and the game; the next
+// start opens the menu at once.
+TEST(Binary, FirstRunFromTheTitleToTheGame) {
+  fs::path d = TempDir("firstrun");
+  std::ofstream(d / "s.txt") << "at 3.5 click /Canvas/privacy/agree\n"
+                                "at 9 click /Canvas/avatar/ok\n"
+                                "at 15 type /Canvas/profile/playerName Ada\n"
+                                "at 15.1 click /Canvas/profile/ok\n"
+                                "at 21 dump\n"
+                                "at 21.1 click /Canvas/menuPanel/playBtn\n"
+                                "at 27 click /Canvas/characterPanel/characterParent/back\n"
+                                "at 33 dump\nat 33.1 quit\n";
+  RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  size_t menu = r.out.find("UI /Canvas/menuPanel/playerName Text \"Ada\"");
+  ASSERT_NE(menu, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Builder/show Button", menu), std::string::npos) << r.out;
+
+  std::ofstream(d / "again.txt") << "at 3.5 dump\nat 3.6 quit\n";
+  r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "again.txt").string());
+  EXPECT_NE(r.out.find("UI /Canvas/menuPanel/playBtn Button"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("UI /Canvas/privacy/agree"), std::string::npos) << r.out;
   fs::remove_all(d);
 }
 
