@@ -36,7 +36,7 @@ void AddSelectionPanels(GameplayContext& ctx) {
     auto* scaler = ctx.canvas->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1920, 1080};
-    scaler->matchWidthOrHeight = 0.5f;
+    scaler->matchWidthOrHeight = 1;
   }
   CharacterSelection* cs = BuildCharacterScreen(ctx.canvas->transform(), ctx.settings, "Character", "OK");
   cs->playerMeshes = figures;

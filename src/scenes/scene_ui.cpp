@@ -18,7 +18,8 @@ std::shared_ptr<Sprite> LoadSprite(const SceneSettings& settings, const std::str
 }
 
 Canvas* SceneCanvas(const std::string& name, int sortingOrder) {
-  Canvas* c = CreateCanvas(name, {1920, 1080}, 0.5f);
+  // Landscape phones are 16:9 or wider: follow the height so nothing leaves the top or bottom.
+  Canvas* c = CreateCanvas(name, {1920, 1080}, 1.0f);
   c->sortingOrder = sortingOrder;
   return c;
 }

@@ -25,7 +25,7 @@ inline constexpr Color kTextColor{1, 1, 1, 1};
 // Sprites/<name>.png under the asset folder, read once; nullptr (and one warning) when missing.
 std::shared_ptr<Sprite> LoadSprite(const SceneSettings& settings, const std::string& name);
 
-// A canvas scaled from 1920 x 1080, halfway between width and height.
+// A canvas scaled from 1920 x 1080 by the screen height (wider screens get more room at the sides).
 Canvas* SceneCanvas(const std::string& name, int sortingOrder = 0);
 // A child that fills its parent, in a dark translucent colour (clear: no picture).
 GameObject* ScreenPanel(Transform* parent, const std::string& name, Color color = kPanelColor);
