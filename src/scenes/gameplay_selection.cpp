@@ -41,6 +41,8 @@ void AddSelectionPanels(GameplayContext& ctx) {
   CharacterSelection* cs = BuildCharacterScreen(ctx.canvas->transform(), ctx.settings, "Character", "OK");
   cs->playerMeshes = figures;
   cs->weapons = weapons;
+  if (ctx.player)
+    if (auto* figure = ctx.player->GetComponent<PlayerFigure>()) figure->previewPanel = cs->gameObject();
   WeaponSelection* ws = BuildWeaponScreen(ctx.canvas->transform(), ctx.settings, "Weapon", "OK");
   ctx.panels[static_cast<size_t>(Panels::Character)] = cs;
   ctx.panels[static_cast<size_t>(Panels::Weapon)] = ws;

@@ -32,8 +32,13 @@ void PlayerFigure::ShowFigure() {
 }
 
 void PlayerFigure::LateUpdate() {
+  bool previewing = previewPanel && previewPanel->activeInHierarchy();
+  if (previewing != previewing_) {
+    previewing_ = previewing;
+    if (!previewing) Refresh();
+  }
   bool fps = player && player->fpsMode;
-  if (fps == fps_) return;
+  if (fps == fps_ || previewing) return;
   fps_ = fps;
   ShowFigure();
 }

@@ -6,7 +6,9 @@
 //
 // Shows the stored choice on its first frame and whenever a selection
 // screen reports a confirmed choice (UpdateCharacterVideoCounter,
-// UpdateWeaponVideoCounter). In first-person view only the weapon stays.
+// UpdateWeaponVideoCounter), and again when the screen that previews on
+// these figures (previewPanel) closes, however it was closed. In
+// first-person view only the weapon stays.
 #pragma once
 
 #include <vector>
@@ -19,6 +21,7 @@ class PlayerFigure : public vb::MonoBehaviour {
   std::vector<vb::Ref<vb::GameObject>> figures;
   std::vector<vb::Ref<vb::GameObject>> weapons;
   vb::Ref<vb::ThirdPersonController> player;
+  vb::Ref<vb::GameObject> previewPanel;
 
   // Shows the stored character and weapon.
   void Refresh();
@@ -35,4 +38,5 @@ class PlayerFigure : public vb::MonoBehaviour {
   int character_ = 0;
   int weapon_ = 0;
   bool fps_ = false;
+  bool previewing_ = false;
 };

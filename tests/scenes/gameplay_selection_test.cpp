@@ -136,6 +136,18 @@ TEST_F(SelectionTest, LockedChoiceDuringPlayIsNotConfirmedAndThePlayerKeepsTheSt
   EXPECT_FALSE(Shown("/Player/Character7"));
 }
 
+// However the hub closes the screen, the player shows the stored choice again, not the last preview.
+TEST_F(SelectionTest, ClosingThePanelWithoutConfirmingPutsTheStoredFigureBack) {
+  Load(2);
+  OpenPanel<CharacterSelection>("Character");
+  Click("/Canvas/Character/characterParent/Character7");
+  EXPECT_TRUE(Shown("/Player/Character7"));
+  At("/Canvas/Character")->SetActive(false);
+  engine.Step();
+  EXPECT_TRUE(Shown("/Player/Character1"));
+  EXPECT_FALSE(Shown("/Player/Character7"));
+}
+
 TEST_F(SelectionTest, WeaponUnlockedByVideoDuringPlayIsCarried) {
   Load(2);
   EXPECT_TRUE(Shown("/Player/Hand/Weapon1"));
