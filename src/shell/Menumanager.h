@@ -16,6 +16,8 @@ class Menumanager : public vb::MonoBehaviour {
   vb::Ref<vb::Slider> loadingSlider;
 
   void LoadScene(int sceneNUM);
+  // The running load, for anything else that shows its progress; nullptr before.
+  const std::shared_ptr<vb::AsyncOperation>& operation() const { return async; }
 
  private:
   vb::Routine Loading(int sceneNum);

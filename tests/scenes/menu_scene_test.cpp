@@ -220,4 +220,19 @@ TEST_F(MenuSceneTest, LoadingScreenActivatesAHeldLoadAndFillsItsBar) {
   EXPECT_FLOAT_EQ(seen, 1.0f);
 }
 
+// A load that reports a hair past 0.9 (rounding, another engine) is let through too.
+TEST_F(MenuSceneTest, LoadingScreenActivatesALoadPastNinetyPercent) {
+  GamePrefs::FirstTimeCheck(3);
+  Load(1);
+  auto* m = GameObject::Create("Loading")->AddComponent<Menumanager>();
+  m->LoadScene(2);
+  ASSERT_TRUE(m->operation());
+  std::shared_ptr<AsyncOperation> op = m->operation();
+  for (int i = 0; i < 30 && engine.activeSceneIndex() != 2; ++i) {
+    if (!op->isDone) op->progress = 0.95f;
+    engine.Step();
+  }
+  EXPECT_EQ(engine.activeSceneIndex(), 2);
+}
+
 }  // namespace
