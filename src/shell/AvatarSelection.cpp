@@ -44,10 +44,13 @@ void AvatarSelection::SelectAvatar(int id) {
     Choose(id);
     return;
   }
+  MyAdsManager::ShowRewarded("Avatars_Unlock", MakeAvatarReward(id));
+}
+
+std::function<void()> AvatarSelection::MakeAvatarReward(int id) {
   int count = static_cast<int>(avatarBtns.size());
   vb::Ref<AvatarSelection> self(this);
-  // The reward may come after the screen is gone: it still unlocks the avatar it was asked for.
-  MyAdsManager::ShowRewarded("Avatars_Unlock", [self, id, count] {
+  return [self, id, count] {
     GamePrefs::AvatarCounter(GamePrefs::AvatarCounter() + 1);
     bool all = GamePrefs::AvatarCounter() >= count;
     if (all) GamePrefs::UnlockAvatar(2);
@@ -59,7 +62,7 @@ void AvatarSelection::SelectAvatar(int id) {
     if (all && self->unlockAll) self->unlockAll->gameObject()->SetActive(false);
     self->RefreshLocks();
     self->Choose(id);
-  });
+  };
 }
 
 void AvatarSelection::Choose(int id) {

@@ -7,6 +7,7 @@
 // and shows the profile after five seconds (real time) of fake loading.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -21,6 +22,9 @@ class AvatarSelection : public vb::MonoBehaviour {
 
   void UnlockAllAvatar();
   void SelectAvatar(int id);
+  // What an earned "Avatars_Unlock" video does: it unlocks avatar `id` even
+  // when it runs after the player chose another one or left the screen.
+  std::function<void()> MakeAvatarReward(int id);
 
   void Awake() override;
   void Start() override;

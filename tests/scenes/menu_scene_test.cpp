@@ -3,6 +3,7 @@
 
 #include "ads/AdController.h"
 #include "scene_fixture.h"
+#include "shell/AvatarSelection.h"
 #include "shell/GamePrefs.h"
 #include "shell/Menumanager.h"
 #include "shell/UIMenu.h"
@@ -133,6 +134,46 @@ TEST_F(MenuSceneTest, AvatarCounterAboveTheCountStillUnlocksAll) {
   Click("/Canvas/avatar/Avatar2");
   EXPECT_EQ(GamePrefs::UnlockAvatar(), 2);
   EXPECT_FALSE(Shown("/Canvas/avatar/unlockAll"));
+}
+
+// The video can end after the player picked another avatar, or left the menu.
+TEST_F(MenuSceneTest, LateAvatarRewardUnlocksTheAvatarItWasAskedFor) {
+  GamePrefs::FirstTimeCheck(3);
+  Load(1);
+  Click("/Canvas/menuPanel/avatarBtn");
+  auto reward = Get<AvatarSelection>("/Canvas/avatar")->MakeAvatarReward(4);
+  Click("/Canvas/avatar/Avatar1");
+  reward();
+  EXPECT_EQ(GamePrefs::GetAvatar(4), 1);
+  EXPECT_EQ(GamePrefs::GetAvatar(1), 0);
+  EXPECT_FALSE(Shown("/Canvas/avatar/Avatar5/Lock"));
+  auto late = Get<AvatarSelection>("/Canvas/avatar")->MakeAvatarReward(5);
+  Load(2);
+  late();
+  EXPECT_EQ(GamePrefs::GetAvatar(5), 1);
+  EXPECT_EQ(GamePrefs::PlayerAvatar(), 5);
+}
+
+// Each badge shows while the interstitial behind its control is switched on.
+TEST_F(MenuSceneTest, AdBadgesFollowTheirRemoteSwitches) {
+  struct Case {
+    bool* flag;
+    const char* badge;
+  } cases[] = {
+      {&ZorbRemoteConfig::Inter_Play_btn, "/Canvas/menuPanel/playBtn/playerAdText"},
+      {&ZorbRemoteConfig::Inter_Setting, "/Canvas/menuPanel/settingBtn/settingAdText"},
+      {&ZorbRemoteConfig::Inter_Privacy_Ok, "/Canvas/privacy/agree/privacyAdText"},
+      {&ZorbRemoteConfig::Inter_Char_Select_pnl, "/Canvas/characterPanel/characterBack/characterBackAdText"},
+  };
+  GamePrefs::FirstTimeCheck(3);
+  for (const Case& c : cases) {
+    for (bool on : {true, false}) {
+      *c.flag = on;
+      Load(1);
+      ASSERT_NE(At(c.badge), nullptr) << c.badge;
+      EXPECT_EQ(At(c.badge)->activeSelf(), on) << c.badge;
+    }
+  }
 }
 
 TEST_F(MenuSceneTest, PlayOpensTheCharacterScreenOnceAndConfirmLoadsTheGame) {
