@@ -118,7 +118,7 @@ TEST(Binary, ScriptedQuitEndsTheRunEarly) {
 TEST(Binary, ScriptTimesFollowTheCappedClockOfALargeDt) {
   fs::path d = TempDir("dt");
   std::ofstream(d / "s.txt") << "at 2 key down B\nat 2.4 key up B\nat 3 key down E\nat 3.4 key up E\nat 4 quit\n";
-  RunResult r = RunBinary("--headless --dt 1 --log all --log-time --data-dir " + (d / "data").string() +
+  RunResult r = RunBinary("--headless --scene 2 --dt 1 --log all --log-time --data-dir " + (d / "data").string() +
                           " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   size_t at = r.out.find(" [VP1] Build started.");
@@ -167,7 +167,7 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
   std::ofstream(d / "s.txt") << "at 0.5 key down B\nat 0.6 key up B\n"
                                 "at 1 mouse down left 640 360\nat 1.05 mouse up left 640 360\n"
                                 "at 1.5 key down E\nat 1.55 key up E\nat 9 quit\n";
-  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --model " VB_ASSET_DIR
+  RunResult r = RunBinary("--headless --scene 2 --log all --data-dir " + (d / "data").string() + " --model " VB_ASSET_DIR
                           "/models/Lucky_Block.vox --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("I [VP1] Build started. queued="), std::string::npos) << r.out;
@@ -182,7 +182,7 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
 TEST(Binary, BuiltVoxelsAreSavedAndFoundByTheNextRun) {
   fs::path d = TempDir("world");
   std::ofstream(d / "s.txt") << "at 0.5 key down B\nat 0.6 key up B\nat 1.5 key down E\nat 1.55 key up E\nat 8 quit\n";
-  const std::string args = "--headless --log all --log-time --data-dir " + (d / "data").string() +
+  const std::string args = "--headless --scene 2 --log all --log-time --data-dir " + (d / "data").string() +
                            " --model " VB_ASSET_DIR "/models/Lucky_Block.vox --script " + (d / "s.txt").string();
   RunResult first = RunBinary(args);
   ASSERT_EQ(first.status, 0) << first.out;
@@ -224,11 +224,11 @@ TEST(Binary, BuiltVoxelsAreSavedAndFoundByTheNextRun) {
 // Without --data-dir a headless run (a test, a tool) leaves the player's world alone.
 TEST(Binary, HeadlessRunSavesTheWorldOnlyInAGivenDataFolder) {
   fs::path d = TempDir("noworld");
-  RunResult r = RunBinary("--headless --frames 5", "XDG_DATA_HOME=" + (d / "xdg").string());
+  RunResult r = RunBinary("--headless --scene 2 --frames 5", "XDG_DATA_HOME=" + (d / "xdg").string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(fs::exists(d / "xdg" / "voxel-builder" / "settings.db"));
   EXPECT_FALSE(fs::exists(d / "xdg" / "voxel-builder" / "world.vxw"));
-  r = RunBinary("--headless --frames 5 --data-dir " + (d / "data").string());
+  r = RunBinary("--headless --scene 2 --frames 5 --data-dir " + (d / "data").string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(fs::exists(d / "data" / "world.vxw"));
   fs::remove_all(d);
@@ -240,7 +240,7 @@ TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
   // The HUD's build opens the catalogue on a free shape; its build shows the blueprint.
   std::ofstream(d / "s.txt") << "at 0.5 dump\nat 0.6 click /Canvas/Gameplay/build\n"
                                 "at 0.65 click /Canvas/BuildModel/build\nat 0.7 dump\nat 0.8 quit\n";
-  RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
+  RunResult r = RunBinary("--headless --scene 2 --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string start = "UI /Canvas/PlaceModel/StartParent/startBuilding Button \"START\" interactable\n";
   const size_t second = r.out.find("UI /Canvas ", r.out.find("UI /Canvas ") + 1);
@@ -249,6 +249,32 @@ TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
   EXPECT_EQ(r.out.substr(0, second).find(start), std::string::npos) << "hidden until the blueprint shows";
   EXPECT_NE(r.out.find(start, second), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  fs::remove_all(d);
+}
+
+// A player's first start: the title, the first run, the menu, the character screen and the game; the next
+// start opens the menu at once.
+TEST(Binary, FirstRunFromTheTitleToTheGame) {
+  fs::path d = TempDir("firstrun");
+  std::ofstream(d / "s.txt") << "at 3.5 click /Canvas/privacy/agree\n"
+                                "at 9 click /Canvas/avatar/ok\n"
+                                "at 15 type /Canvas/profile/playerName Ada\n"
+                                "at 15.1 click /Canvas/profile/ok\n"
+                                "at 21 dump\n"
+                                "at 21.1 click /Canvas/menuPanel/playBtn\n"
+                                "at 27 click /Canvas/characterPanel/characterParent/back\n"
+                                "at 33 dump\nat 33.1 quit\n";
+  RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  size_t menu = r.out.find("UI /Canvas/menuPanel/playerName Text \"Ada\"");
+  ASSERT_NE(menu, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button", menu), std::string::npos) << r.out;
+
+  std::ofstream(d / "again.txt") << "at 3.5 dump\nat 3.6 quit\n";
+  r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "again.txt").string());
+  EXPECT_NE(r.out.find("UI /Canvas/menuPanel/playBtn Button"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("UI /Canvas/privacy/agree"), std::string::npos) << r.out;
   fs::remove_all(d);
 }
 
@@ -266,7 +292,7 @@ TEST(Binary, EveryCatalogueShapeBuildsFromItsKey) {
   }
   script << "at " << t << " quit\n";
   script.close();
-  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --script " +
+  RunResult r = RunBinary("--headless --scene 2 --log all --data-dir " + (d / "data").string() + " --script " +
                           (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   size_t builds = 0;

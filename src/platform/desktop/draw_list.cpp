@@ -97,10 +97,10 @@ std::vector<DrawItem> CollectDrawItems(const std::vector<MeshRenderer*>& rendere
           break;
         case MeshKind::VoxelModel: {
           // Snap in world space, then go camera-relative in double.
-          Vector3 origin = BlueprintOrigin(pos);
+          Vector3d origin = filter->snapToCells ? Vector3d(BlueprintOrigin(pos)) : Vector3d(pos);
           base.mesh = MeshKind::VoxelModel;
           base.model = filter->model;
-          base.transform = Mat4::TRS((Vector3d(origin) - eye).ToFloat(), rot, scale);
+          base.transform = Mat4::TRS((origin - eye).ToFloat(), rot, scale);
           // Shaded whatever the material: a flat translucent silhouette would hide the shape.
           base.style = DrawStyle::Lit;
           base.order = order++;

@@ -24,6 +24,8 @@
 // Snap floors each axis and adds 0.5: the object's position is the
 // footprint's pivot at its bottom, and that cell centre is exactly where a
 // build started from that pivot puts the voxel.
+// A filter with snapToCells off (character figures, weapons) draws the same
+// cells at the object's own position, turn and scale, without the snap.
 #pragma once
 
 #include <vector>

@@ -64,6 +64,9 @@ class MeshFilter : public Component {
  public:
   MeshKind kind = MeshKind::None;
   const ModelDefinition* model = nullptr;  // for VoxelModel: drawn centred on x and z like a build
+  // VoxelModel: true snaps the pivot to a voxel cell like a blueprint; false
+  // draws the cells at the object's own position, turn and scale (figures).
+  bool snapToCells = true;
 };
 
 enum class ShadowCastingMode { Off, On };

@@ -157,4 +157,41 @@ TEST_F(DrawListTest, TransformsAreCameraRelativeAndFollowTheObject) {
   EXPECT_NEAR(p.z, -1, 1e-4f);
 }
 
+// A figure stands where its object is, turned and scaled with it; a
+// blueprint at the same place snaps to the cell centre.
+TEST_F(DrawListTest, UnsnappedVoxelModelsDrawAtTheirOwnTransform) {
+  vb::ModelDefinition model;
+  model.sizeX = model.sizeY = model.sizeZ = 1;
+  model.bits.push_back({});
+  model.bits.back().voxelIndex = 0;
+  std::vector<vb::MeshRenderer*> rs;
+  for (bool snap : {true, false}) {
+    vb::GameObject* g = vb::GameObject::Create("Figure");
+    auto* f = g->AddComponent<vb::MeshFilter>();
+    f->kind = vb::MeshKind::VoxelModel;
+    f->model = &model;
+    f->snapToCells = snap;
+    g->transform()->set_position({3.27f, 1.04f, -2.61f});
+    g->transform()->set_rotation(vb::Quaternion::AngleAxis(90, {0, 1, 0}));
+    g->transform()->set_localScale({0.1f, 0.1f, 0.1f});
+    auto* r = g->AddComponent<vb::MeshRenderer>();
+    r->set_sharedMaterial(vb::Material::Create(vb::Shader::Find("Standard")));
+    rs.push_back(r);
+  }
+  auto items = vb::CollectDrawItems(rs, vb::Vector3d(1, 0, 0));
+  ASSERT_EQ(items.size(), 2u);
+  Vector3 snapped = items[0].transform.TransformPoint({0, 0, 0});
+  EXPECT_NEAR(snapped.x, 2.5f, 1e-4f);
+  EXPECT_NEAR(snapped.y, 1.5f, 1e-4f);
+  EXPECT_NEAR(snapped.z, -2.5f, 1e-4f);
+  Vector3 own = items[1].transform.TransformPoint({0, 0, 0});
+  EXPECT_NEAR(own.x, 2.27f, 1e-4f);
+  EXPECT_NEAR(own.y, 1.04f, 1e-4f);
+  EXPECT_NEAR(own.z, -2.61f, 1e-4f);
+  // One cell along +x is a tenth of a unit along -z after the quarter turn.
+  Vector3 next = items[1].transform.TransformPoint({1, 0, 0});
+  EXPECT_NEAR(next.x - own.x, 0, 1e-4f);
+  EXPECT_NEAR(next.z - own.z, -0.1f, 1e-4f);
+}
+
 }  // namespace

@@ -1,0 +1,230 @@
+#include "scenes/menu_scene.h"
+
+#include "platform/render/render.h"
+#include "scenes/FakeLoadingBar.h"
+#include "scenes/figures.h"
+#include "scenes/scene_ui.h"
+#include "scenes/selection_screens.h"
+#include "shell/AvatarSelection.h"
+#include "shell/LoadSceneManager.h"
+#include "shell/PlayerProfile.h"
+#include "shell/PrivacyPolicy.h"
+#include "shell/UIMenu.h"
+
+namespace vb {
+namespace {
+
+constexpr int kAvatarCount = 6;
+constexpr Color kMenuBackground{0.16f, 0.36f, 0.62f, 1};
+
+GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title, Vector2 size) {
+  GameObject* screen = ScreenPanel(canvas, name);
+  screen->SetActive(false);
+  Box(screen->transform(), "Frame", size, {0, 0}, {0.16f, 0.2f, 0.32f, 0.98f});
+  Label(screen->transform(), "Title", title, 64, {size.x - 80, 90}, {0, size.y / 2 - 80});
+  return screen;
+}
+
+InputField* Field(Transform* parent, const std::string& name, const std::string& hint, Vector2 pos) {
+  Image* bg = Box(parent, name, {640, 100}, pos, {1, 1, 1, 1});
+  bg->cornerRadius = 18;
+  auto* f = bg->gameObject()->AddComponent<InputField>();
+  Text* t = Label(bg->transform(), "Text", "", 44, {600, 90}, {0, 0}, TextAnchor::MiddleLeft);
+  t->color = {0.1f, 0.1f, 0.12f, 1};
+  Text* p = Label(bg->transform(), "Placeholder", hint, 44, {600, 90}, {0, 0}, TextAnchor::MiddleLeft);
+  p->color = {0.5f, 0.5f, 0.55f, 1};
+  f->textComponent = t;
+  f->placeholder = p;
+  f->characterLimit = 16;
+  return f;
+}
+
+void BuildPrivacy(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+  GameObject* screen = Dialog(canvas, "privacy", "Privacy", {1300, 800});
+  Label(screen->transform(), "Body",
+        "We use your device's identifier to show ads and to count how the game is played. "
+        "Nothing you type leaves your device. Tap Agree to go on, or read the whole policy.",
+        40, {1120, 300}, {0, 60});
+  auto* pp = screen->AddComponent<PrivacyPolicy>();
+  pp->panel = screen;
+  pp->privacyURL = kPrivacyURL;
+  pp->agree = TextButton(screen->transform(), "agree", "Agree", {400, 120}, {230, -270});
+  pp->visitPolicy = TextButton(screen->transform(), "visitPolicy", "Read policy", {400, 120}, {-230, -270},
+                               kQuietButtonColor);
+  menu->privacy = screen;
+  menu->privacyAdText = AdBadge(pp->agree->transform(), settings, "privacyAdText");
+}
+
+void BuildAvatars(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+  GameObject* screen = Dialog(canvas, "avatar", "Choose your avatar", {1500, 800});
+  auto* as = screen->AddComponent<AvatarSelection>();
+  as->panel = screen;
+  for (int i = 0; i < kAvatarCount; ++i) {
+    std::string n = std::to_string(i + 1);
+    GameObject* b = CreateUIObject("Avatar" + n, screen->transform(), {210, 210});
+    Place(b->transform(), {210, 210}, {(i - 2.5f) * 230, 60});
+    // Its own image is the highlight: seen only on the chosen one.
+    auto* highlight = b->AddComponent<Image>();
+    highlight->sprite = LoadSprite(settings, "UI/SlotSelected");
+    auto* button = b->AddComponent<Button>();
+    // Child 0, hidden on the chosen one (its picture stays), then the lock.
+    Image* frame = SpriteImage(b->transform(), "Frame", LoadSprite(settings, "UI/SlotUnlocked"), {210, 210});
+    SpriteImage(b->transform(), "Lock", LoadSprite(settings, "UI/Lock"), {70, 70}, {70, -70});
+    SpriteImage(frame->transform(), "Picture", LoadSprite(settings, "Avatars/Avatar" + n), {160, 160});
+    as->avatarBtns.push_back(button);
+    menu->avatarSprites.push_back(LoadSprite(settings, "Avatars/Avatar" + n));
+  }
+  as->ok = TextButton(screen->transform(), "ok", "OK", {360, 120}, {250, -270});
+  as->unlockAll = TextButton(screen->transform(), "unlockAll", "0/2", {420, 120}, {-250, -270}, kQuietButtonColor);
+  if (Transform* t = as->unlockAll->transform()->Find("Text")) {
+    RectTransform* rt = RectTransform::Of(t->gameObject());
+    rt->anchoredPosition = {50, 0};
+    rt->sizeDelta = {-100, 0};
+  }
+  SpriteImage(as->unlockAll->transform(), "PlayVideo", LoadSprite(settings, "UI/PlayVideo"), {80, 80}, {-140, 0});
+  Label(as->unlockAll->transform(), "Caption", "Unlock all", 30, {300, 40}, {0, 85});
+  menu->avatar = screen;
+  menu->avatarAdText = AdBadge(as->ok->transform(), settings, "avatarAdText");
+}
+
+void BuildProfile(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+  GameObject* screen = Dialog(canvas, "profile", "Your profile", {1300, 880});
+  auto* pp = screen->AddComponent<PlayerProfile>();
+  pp->panel = screen;
+  Label(screen->transform(), "NameLabel", "Name", 44, {300, 100}, {-420, 180}, TextAnchor::MiddleRight);
+  pp->playerName = Field(screen->transform(), "playerName", "Your name", {120, 180});
+  Label(screen->transform(), "AgeLabel", "Age", 44, {300, 100}, {-420, 50}, TextAnchor::MiddleRight);
+  pp->playerAge = Field(screen->transform(), "playerAge", "Your age", {120, 50});
+  pp->playerAge->contentType = InputField::ContentType::IntegerNumber;
+  pp->playerAge->characterLimit = 3;
+  Label(screen->transform(), "GenderLabel", "Gender", 44, {300, 100}, {-420, -80}, TextAnchor::MiddleRight);
+  Image* g = Box(screen->transform(), "gender", {640, 100}, {120, -80}, {1, 1, 1, 1});
+  auto* dd = g->gameObject()->AddComponent<Dropdown>();
+  Text* caption = Label(g->transform(), "Label", "", 44, {600, 90}, {0, 0}, TextAnchor::MiddleLeft);
+  caption->color = {0.1f, 0.1f, 0.12f, 1};
+  dd->captionText = caption;
+  dd->itemHeight = 90;
+  dd->itemFontSize = 44;
+  dd->AddOptions({"Male", "Female", "Other"});
+  pp->gender = dd;
+  pp->ok = TextButton(screen->transform(), "ok", "OK", {360, 120}, {0, -300});
+  pp->playerNameText = menu->playerName;
+  menu->profile = screen;
+  menu->profileAdText = AdBadge(pp->ok->transform(), settings, "profileAdText");
+}
+
+void BuildMenuPanel(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+  GameObject* panel = ScreenPanel(canvas, "menuPanel", kMenuBackground);
+  panel->SetActive(false);
+  Transform* p = panel->transform();
+  Label(p, "Title", "Voxel Builder", 120, {1400, 160}, {0, 300});
+  menu->avatarBtn = TextButton(p, "avatarBtn", "", {190, 190}, {-820, 410}, {1, 1, 1, 0.9f});
+  menu->playerAvatar = SpriteImage(menu->avatarBtn->transform(), "playerAvatar", nullptr, {170, 170});
+  menu->playerName = Label(p, "playerName", "", 52, {620, 80}, {-390, 440}, TextAnchor::MiddleLeft);
+  menu->profileBtn = TextButton(p, "profileBtn", "Profile", {300, 96}, {-550, 350}, kQuietButtonColor);
+  menu->playBtn = TextButton(p, "playBtn", "PLAY", {560, 180}, {0, 20});
+  menu->playerAdText = AdBadge(menu->playBtn->transform(), settings, "playerAdText");
+  menu->privacyBtn = TextButton(p, "privacyBtn", "Privacy", {340, 120}, {-420, -330}, kQuietButtonColor);
+  menu->settingBtn = TextButton(p, "settingBtn", "Settings", {340, 120}, {0, -330}, kQuietButtonColor);
+  menu->settingAdText = AdBadge(menu->settingBtn->transform(), settings, "settingAdText");
+  menu->exitBtn = TextButton(p, "exitBtn", "Exit", {340, 120}, {420, -330}, kQuietButtonColor);
+  menu->menuPanel = panel;
+}
+
+void BuildSettingsAndExit(Transform* canvas, UIMenu* menu) {
+  GameObject* setting = Dialog(canvas, "setting", "Settings", {1100, 700});
+  menu->settingCloseBtn = TextButton(setting->transform(), "settingCloseBtn", "Close", {360, 120}, {0, -230});
+  menu->setting = setting;
+
+  GameObject* exit = Dialog(canvas, "exit", "Leave the game?", {1000, 560});
+  menu->exitYes = TextButton(exit->transform(), "exitYes", "Yes", {320, 120}, {-200, -140});
+  menu->exitNo = TextButton(exit->transform(), "exitNo", "No", {320, 120}, {200, -140}, kQuietButtonColor);
+  menu->exit = exit;
+}
+
+void BuildFakeLoading(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+  GameObject* screen = ScreenPanel(canvas, "fakeLaoding", {0.07f, 0.09f, 0.16f, 1});
+  screen->SetActive(false);
+  Label(screen->transform(), "Title", "Loading...", 80, {900, 120}, {0, 80});
+  Image* bg = SpriteImage(screen->transform(), "Bar", LoadSprite(settings, "UI/FillBarBg"), {900, 56}, {0, -60});
+  bg->preserveAspect = false;
+  Image* fill = SpriteImage(bg->transform(), "Fill", LoadSprite(settings, "UI/FillBarFill"), {900, 56});
+  fill->preserveAspect = false;
+  fill->color = {0.98f, 0.76f, 0.22f, 1};
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  screen->AddComponent<FakeLoadingBar>()->fill = fill;
+  menu->fakeLaoding = screen;
+}
+
+// The stand right of the character screen: a plinth with every figure and
+// weapon on it; the character screen shows one of each.
+GameObject* BuildStand(const SceneSettings& settings, CharacterSelection* cs) {
+  GameObject* stand = GameObject::Create("characterStand");
+  stand->transform()->set_position({2.5f, -1.2f, 0});
+  stand->transform()->set_rotation(Quaternion::Euler(0, 190, 0));
+  stand->transform()->set_localScale({1.15f, 1.15f, 1.15f});
+  GameObject* plinth = CreatePrimitive(PrimitiveType::Cube);
+  plinth->set_name("Plinth");
+  plinth->transform()->SetParent(stand->transform(), false);
+  plinth->transform()->set_localPosition({0, -0.1f, 0});
+  plinth->transform()->set_localScale({1.3f, 0.2f, 1.3f});
+  plinth->GetComponent<MeshRenderer>()->sharedMaterial()->set_color({0.93f, 0.86f, 0.7f, 1});
+  for (int i = 0; i < 10; ++i) cs->playerMeshes.push_back(MakeFigure(stand->transform(), settings, i));
+  GameObject* hand = FigureHand(stand->transform());
+  for (int i = 0; i < 6; ++i) {
+    GameObject* w = MakeWeapon(hand->transform(), settings, i, 15);
+    w->SetActive(false);
+    cs->weapons.push_back(w);
+  }
+  stand->SetActive(false);
+  return stand;
+}
+
+}  // namespace
+
+void BuildSplashScene(Engine&, const SceneSettings&) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->set_tag("MainCamera");
+  camGo->AddComponent<Camera>()->backgroundColor = kMenuBackground;
+  Canvas* canvas = SceneCanvas("Canvas");
+  GameObject* screen = ScreenPanel(canvas->transform(), "Splash", kMenuBackground);
+  Label(screen->transform(), "Title", "Voxel Builder", 120, {1400, 160}, {0, 40});
+  Label(screen->transform(), "Hint", "Loading...", 48, {900, 80}, {0, -120});
+  GameObject::Create("Loader")->AddComponent<LoadSceneManager>();
+}
+
+void BuildMenuScene(Engine&, const SceneSettings& settings) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->set_tag("MainCamera");
+  camGo->transform()->set_position({0, 0.2f, -5.6f});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->backgroundColor = kMenuBackground;
+
+  Canvas* canvas = SceneCanvas("Canvas");
+  Transform* c = canvas->transform();
+  // The menu's own settings live on the canvas, as the screens' paths start there.
+  auto* menu = canvas->gameObject()->AddComponent<UIMenu>();
+  menu->mainCam = cam;
+  BuildMenuPanel(c, menu, settings);
+  BuildPrivacy(c, menu, settings);
+  BuildAvatars(c, menu, settings);
+  BuildProfile(c, menu, settings);
+  BuildSettingsAndExit(c, menu);
+
+  CharacterSelection* cs = BuildCharacterScreen(c, settings, "characterPanel", "Play");
+  menu->characterPanel = cs->gameObject();
+  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {-840, 430}, {1, 1, 1, 1});
+  if (auto* img = menu->characterBack->GetComponent<Image>()) img->sprite = LoadSprite(settings, "UI/Close");
+  menu->characterBackAdText = AdBadge(menu->characterBack->transform(), settings, "characterBackAdText");
+  menu->characterAdText = AdBadge(cs->back->transform(), settings, "characterAdText");
+  menu->characterStand = BuildStand(settings, cs);
+
+  BuildFakeLoading(c, menu, settings);
+
+  // The figure's own canvas, drawn through the menu camera under the screens.
+  Canvas* playerCanvas = SceneCanvas("PlayerCanvas", -1);
+  menu->playerCanvas = playerCanvas;
+}
+
+}  // namespace vb

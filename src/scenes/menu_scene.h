@@ -1,0 +1,24 @@
+// menu_scene.h: the first two scenes of the build.
+//
+//   engine.AddScene(0, "Splash", [&](Engine& e) { BuildSplashScene(e, settings); });
+//   engine.AddScene(1, "MainMenu", [&](Engine& e) { BuildMenuScene(e, settings); });
+//
+// Scene 0 shows the title while its loader waits 3 s, then opens
+// "MainMenu". Scene 1 holds the menu (`UIMenu` on "Canvas"), the first-run
+// screens, the settings and exit screens, the fake loading screen, the
+// character screen and, in the world before the menu camera, the stand
+// with every figure and weapon. Paths read /Canvas/menuPanel/playBtn.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "scenes/scenes.h"
+
+namespace vb {
+
+void BuildSplashScene(Engine& engine, const SceneSettings& settings);
+void BuildMenuScene(Engine& engine, const SceneSettings& settings);
+
+// Where the privacy notice's "visit" control points.
+inline constexpr const char* kPrivacyURL = "https://voxel-builder.example/privacy";
+
+}  // namespace vb

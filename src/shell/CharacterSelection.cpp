@@ -1,0 +1,81 @@
+#include "shell/CharacterSelection.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/ZorbRemoteConfig.h"
+#include "shell/CharacterShopButtonHandler.h"
+#include "shell/EventManager.h"
+#include "shell/GamePrefs.h"
+#include "shell/StoredIndex.h"
+#include "shell/UIMenu.h"
+
+void CharacterSelection::Start() {
+  UIPanel::Start();
+  StartCoroutine(StartRoutine());
+}
+
+vb::Routine CharacterSelection::StartRoutine() {
+  co_await vb::WaitForSecondsRealtime(0.1f);
+  Init();
+}
+
+void CharacterSelection::Init() {
+  for (auto& b : allCharacterBtns)
+    if (b) b->UpdateRewardedCounter();
+  currentCharacter = StoredIndex(GamePrefs::CURRENT_CHARACTER_KEY, GamePrefs::CurrentCharacter(), kCharacterCount);
+  HandleCharacter(currentCharacter);
+  Select(currentCharacter);
+  for (auto& w : weapons) SetShown(w, false);
+  int weapon = StoredIndex(GamePrefs::CURRENT_WEAPON_KEY, GamePrefs::CurrentWeapon(), kWeaponCount);
+  if (weapon < static_cast<int>(weapons.size())) SetShown(weapons[static_cast<size_t>(weapon)], true);
+  // Behind the in-play screen the world stands still.
+  if (vb::SceneManager::GetActiveSceneIndex() != 1) vb::Time::set_timeScale(0);
+}
+
+void CharacterSelection::HandleCharacter(int id) {
+  for (auto& m : playerMeshes) SetShown(m, false);
+  if (id >= 0 && id < static_cast<int>(playerMeshes.size())) SetShown(playerMeshes[static_cast<size_t>(id)], true);
+}
+
+void CharacterSelection::Select(int index) {
+  if (index < 0 || index >= static_cast<int>(allCharacterBtns.size())) return;
+  HandleCharacter(index);
+  for (auto& b : allCharacterBtns) {
+    if (!b) continue;
+    std::shared_ptr<vb::Sprite> face = lockedSprite;
+    if (b->IsUnlocked()) {
+      if (static_cast<int>(b->character) == index) {
+        face = highlihgtedSprite;
+        currentCharacter = index;
+      } else {
+        face = unlockedSprite;
+      }
+    }
+    b->SetFace(face);
+  }
+  auto& chosen = allCharacterBtns[static_cast<size_t>(index)];
+  if (chosen) chosen->SetFace(highlihgtedSprite);
+  if (back) back->gameObject()->SetActive(chosen && chosen->IsUnlocked());
+}
+
+void CharacterSelection::Back() {
+  bool inMenu = vb::SceneManager::GetActiveSceneIndex() == 1;
+  // A second confirm during the loading would load twice and show two ads.
+  if (inMenu && confirm_.IsRunning()) return;
+  GamePrefs::CurrentCharacter(currentCharacter);
+  if (inMenu) {
+    confirm_ = StartCoroutine(ConfirmRoutine());
+  } else {
+    vb::Time::set_timeScale(1);
+    UIPanel::Back();
+    if (EventManager::UpdateCharacterVideoCounter) EventManager::UpdateCharacterVideoCounter();
+  }
+  if (ZorbRemoteConfig::Inter_Char_Select_screen) AdsManager::ShowInterstitialAD("Inter_Char_Select_screen");
+}
+
+vb::Routine CharacterSelection::ConfirmRoutine() {
+  SetShown(characterParent, false);
+  if (UIMenu::instance) SetShown(UIMenu::instance->fakeLaoding, true);
+  AdsManager::ShowMRecAD("Loading_mrec");
+  co_await vb::WaitForSeconds(5);
+  vb::SceneManager::LoadScene(2);
+}

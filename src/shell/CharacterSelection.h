@@ -1,0 +1,44 @@
+// CharacterSelection.h: the character screen, in the main menu (confirm
+// starts the game) and during play as the hub's Character panel (confirm
+// returns to play with the chosen character).
+//
+//   cs->allCharacterBtns = {...};      // one per Character number
+//   cs->playerMeshes = {...};          // preview figure per Character number
+//   cs->weapons = {...};               // weapon model per Weapon number
+//   cs->back = confirm;                // hidden while a locked one is chosen
+//
+// currentCharacter only ever names an unlocked character; it is stored by
+// Back (and by a reward that unlocks one). During play the screen runs at
+// time scale 0; Back sets it to 1 again.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "shell/UIPanel.h"
+
+class CharacterShopButtonHandler;
+
+inline constexpr int kCharacterCount = 10;
+inline constexpr int kWeaponCount = 6;
+
+class CharacterSelection : public UIPanel {
+ public:
+  std::shared_ptr<vb::Sprite> lockedSprite, unlockedSprite, highlihgtedSprite;
+  std::vector<vb::Ref<CharacterShopButtonHandler>> allCharacterBtns;
+  std::vector<vb::Ref<vb::GameObject>> playerMeshes;
+  std::vector<vb::Ref<vb::GameObject>> weapons;
+  vb::Ref<vb::GameObject> characterParent;
+  int currentCharacter = 0;
+
+  void Start() override;
+  void Init() override;
+  void Back() override;
+  void HandleCharacter(int id);
+  void Select(int index);
+
+ private:
+  vb::Routine StartRoutine();
+  vb::Routine ConfirmRoutine();
+  vb::Coroutine confirm_;
+};

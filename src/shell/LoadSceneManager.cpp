@@ -1,0 +1,5 @@
+#include "shell/LoadSceneManager.h"
+
+void LoadSceneManager::Start() {
+  Invoke("LoadScene", delay, [this] { vb::SceneManager::LoadScene(sceneName); });
+}

@@ -1,0 +1,46 @@
+#include "shell/PlayerProfile.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/ZorbRemoteConfig.h"
+#include "shell/GamePrefs.h"
+#include "shell/StoredIndex.h"
+#include "shell/UIMenu.h"
+
+void PlayerProfile::Start() {
+  if (playerName) playerName->SetTextWithoutNotify(GamePrefs::PlayerName());
+  if (playerAge) playerAge->SetTextWithoutNotify(GamePrefs::PlayerAge());
+  if (gender) {
+    int count = static_cast<int>(gender->options.size());
+    gender->SetValueWithoutNotify(StoredIndex(GamePrefs::PLAYER_GENDER_KEY, GamePrefs::PlayerGender(), count));
+    gender->RefreshShownValue();
+  }
+  if (ok)
+    ok->onClick.AddListener([this] {
+      if (!running_.IsRunning()) running_ = StartCoroutine(Confirm());
+    });
+}
+
+vb::Routine PlayerProfile::Confirm() {
+  SetShown(panel, false);
+  if (ZorbRemoteConfig::Inter_User_profile) AdsManager::ShowInterstitialAD("Inter_User_profile");
+  if (GamePrefs::FirstTimeCheck() == 2) {
+    GamePrefs::FirstTimeCheck(3);
+    if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->fakeLaoding, true);
+    AdsManager::ShowMRecAD("Loading_mrec");
+    co_await vb::WaitForSecondsRealtime(5);
+    if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->fakeLaoding, false);
+  }
+  if (UIMenu* menu = UIMenu::instance.get()) {
+    SetShown(menu->characterStand, false);
+    SetShown(menu->menuPanel, true);
+  }
+  AdsManager::HideMRecAD();
+  std::string name = playerName ? playerName->text() : GamePrefs::PlayerName();
+  if (playerName) GamePrefs::PlayerName(name);
+  if (playerAge) GamePrefs::PlayerAge(playerAge->text());
+  if (gender) GamePrefs::PlayerGender(gender->value());
+  if (playerNameText) {
+    playerNameText->supportRichText = false;
+    playerNameText->text = name;
+  }
+}

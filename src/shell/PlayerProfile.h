@@ -1,0 +1,26 @@
+// PlayerProfile.h: the profile screen: name, age and gender.
+//
+// ok confirms: on a first run it stores step 3 and waits five seconds
+// (real time) of fake loading; then, in every case, the menu comes back
+// and the fields are stored as typed. The menu's name label shows the name
+// as plain text, never as markup.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "platform/ui/ui.h"
+
+class PlayerProfile : public vb::MonoBehaviour {
+ public:
+  vb::Ref<vb::Button> ok;
+  vb::Ref<vb::InputField> playerName;
+  vb::Ref<vb::InputField> playerAge;
+  vb::Ref<vb::Text> playerNameText;
+  vb::Ref<vb::Dropdown> gender;
+  vb::Ref<vb::GameObject> panel;
+
+  void Start() override;
+
+ private:
+  vb::Routine Confirm();
+  vb::Coroutine running_;
+};

@@ -1,0 +1,39 @@
+#include "shell/PrivacyPolicy.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/ZorbRemoteConfig.h"
+#include "shell/GamePrefs.h"
+#include "shell/UIMenu.h"
+
+void PrivacyPolicy::Start() {
+  if (agree)
+    agree->onClick.AddListener([this] {
+      if (!running_.IsRunning()) running_ = StartCoroutine(Agree());
+    });
+  if (visitPolicy) visitPolicy->onClick.AddListener([this] { vb::Application::OpenURL(privacyURL); });
+}
+
+vb::Routine PrivacyPolicy::Agree() {
+  SetShown(panel, false);
+  if (ZorbRemoteConfig::Inter_Privacy_Ok) AdsManager::ShowInterstitialAD("Inter_Privacy_Ok");
+  UIMenu* menu = UIMenu::instance.get();
+  if (GamePrefs::FirstTimeCheck() == 0) {
+    // Stored before the wait: a run killed during the loading resumes at the avatars.
+    GamePrefs::FirstTimeCheck(1);
+    if (menu) SetShown(menu->fakeLaoding, true);
+    AdsManager::ShowMRecAD("Loading_mrec");
+    co_await vb::WaitForSecondsRealtime(5);
+    menu = UIMenu::instance.get();
+    if (menu) {
+      SetShown(menu->fakeLaoding, false);
+      SetShown(menu->avatar, true);
+    }
+    AdsManager::HideMRecAD();
+  } else {
+    if (menu) {
+      SetShown(menu->characterStand, false);
+      SetShown(menu->menuPanel, true);
+    }
+    AdsManager::HideMRecAD();
+  }
+}

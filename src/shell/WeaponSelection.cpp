@@ -1,0 +1,63 @@
+#include "shell/WeaponSelection.h"
+
+#include "ads/MyAdsManager.h"
+#include "analytics/ZorbRemoteConfig.h"
+#include "shell/CharacterSelection.h"
+#include "shell/EventManager.h"
+#include "shell/GamePrefs.h"
+#include "shell/StoredIndex.h"
+#include "shell/UIMenu.h"
+#include "shell/WeaponButtonHandler.h"
+
+void WeaponSelection::Init() {
+  for (auto& b : allWeaponBtns)
+    if (b) b->UpdateRewardedCounter();
+  currentWeapon = StoredIndex(GamePrefs::CURRENT_WEAPON_KEY, GamePrefs::CurrentWeapon(), kWeaponCount);
+  Select(currentWeapon);
+  MyAdsManager::ShowMrec("Weapon_pnl_mrec");
+}
+
+void WeaponSelection::Select(int index) {
+  if (index < 0 || index >= static_cast<int>(allWeaponBtns.size())) return;
+  HandleWeapon(index);
+  for (auto& b : allWeaponBtns) {
+    if (!b) continue;
+    std::shared_ptr<vb::Sprite> face = lockedSprite;
+    if (b->IsUnlocked()) {
+      if (static_cast<int>(b->weapon) == index) {
+        face = highlihgtedSprite;
+        currentWeapon = index;
+      } else {
+        face = unlockedSprite;
+      }
+    }
+    b->SetFace(face);
+  }
+  auto& chosen = allWeaponBtns[static_cast<size_t>(index)];
+  if (chosen) chosen->SetFace(highlihgtedSprite);
+  if (back) back->gameObject()->SetActive(chosen && chosen->IsUnlocked());
+}
+
+void WeaponSelection::Back() {
+  bool inMenu = vb::SceneManager::GetActiveSceneIndex() == 1;
+  if (inMenu && confirm_.IsRunning()) return;
+  MyAdsManager::HideMrec();
+  GamePrefs::CurrentWeapon(currentWeapon);
+  if (inMenu) {
+    confirm_ = StartCoroutine(ConfirmRoutine());
+  } else if (EventManager::UpdateWeaponVideoCounter) {
+    EventManager::UpdateWeaponVideoCounter();
+  }
+  if (ZorbRemoteConfig::Inter_Weapons_Select_pnl) MyAdsManager::ShowInterstitial("Inter_Weapons_Select_pnl");
+  if (!inMenu) {
+    vb::Time::set_timeScale(1);
+    UIPanel::Back();
+  }
+}
+
+vb::Routine WeaponSelection::ConfirmRoutine() {
+  if (UIMenu::instance) SetShown(UIMenu::instance->fakeLaoding, true);
+  MyAdsManager::ShowMrec("Loading_mrec");
+  co_await vb::WaitForSeconds(5);
+  vb::SceneManager::LoadScene(2);
+}
