@@ -76,15 +76,53 @@ void BM_VoxelMeshChunk(benchmark::State& state) {
   const VoxelChunk* chunk = world.FindChunk({0, 0, 0});
   const VoxelChunk* around[27] = {};
   around[13] = chunk;
-  std::vector<VoxelVertex> out;
+  ChunkMesh out;
   for (auto _ : state) {
     MeshChunk(*chunk, around, &out);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.quads.data());
   }
   state.SetLabel(kKindNames[kind]);
-  state.counters["quads"] = double(out.size() / 4);
+  state.counters["quads"] = double(out.QuadCount());
 }
 BENCHMARK(BM_VoxelMeshChunk)
+    ->DenseRange(kEmpty, kChecker)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+
+// The same shape in all 27 chunks around the origin: the middle one is meshed
+// with its border read from the neighbours, as in a real world.
+void BM_VoxelMeshChunkWithNeighbours(benchmark::State& state) {
+  const ChunkKind kind = ChunkKind(state.range(0));
+  VoxelWorld world;
+  StockVoxels s = world.AddStockDefinitions();
+  const std::vector<const VoxelDefinition*> cells = Shape(s, kind);
+  const Color32 white{255, 255, 255, 255};
+  for (int cz = -1; cz <= 1; ++cz)
+    for (int cy = -1; cy <= 1; ++cy)
+      for (int cx = -1; cx <= 1; ++cx) {
+        for (int c = 0; c < kChunkVolume; ++c) {
+          if (!cells[c]) continue;
+          const int x = c & 31, z = c >> 5 & 31, y = c >> 10;
+          world.SetVoxel({cx * 32 + x, cy * 32 + y, cz * 32 + z}, cells[c], white);
+        }
+        world.IsVoxelAt({cx * 32.0, cy * 32.0, cz * 32.0}, true);
+      }
+  const VoxelChunk* around[27];
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) around[NeighbourSlot(dx, dy, dz)] = world.FindChunk({dx, dy, dz});
+  const VoxelChunk* chunk = around[13];
+  ChunkMesh out;
+  for (auto _ : state) {
+    MeshChunk(*chunk, around, &out);
+    benchmark::DoNotOptimize(out.quads.data());
+  }
+  state.SetLabel(kKindNames[kind]);
+  state.counters["quads"] = double(out.QuadCount());
+}
+BENCHMARK(BM_VoxelMeshChunkWithNeighbours)
     ->DenseRange(kEmpty, kChecker)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

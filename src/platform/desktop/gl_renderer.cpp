@@ -72,6 +72,17 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     for (int col = 0; col < 3; ++col) out[col * 3 + row] = cof[row][col] * k;
 }
 
+// 6 indices per quad for quadCount quads (0,1,2, 0,2,3, 4,5,6, ...), for objects.
+void BuildQuadIndices(size_t quadCount, std::vector<uint32_t>* out) {
+  out->resize(quadCount * 6);
+  uint32_t* p = out->data();
+  for (size_t q = 0; q < quadCount; ++q) {
+    uint32_t b = uint32_t(q * 4);
+    p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b, p[4] = b + 2, p[5] = b + 3;
+    p += 6;
+  }
+}
+
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -86,7 +97,6 @@ struct GlRenderer::WorldStore {
   std::unordered_map<Vector3Int, GpuChunk, Vector3IntHash> chunks;
   GLuint definitions = 0;
   size_t definitionCount = ~size_t(0);
-  std::vector<uint8_t> translucentDef;  // by id: colour alpha below 1
 };
 
 struct GlRenderer::Frame {
@@ -105,9 +115,9 @@ bool GlRenderer::Init(std::string& why) {
   objectProgram_ = BuildProgram(kObjectVertexShader, kObjectFragmentShader, why);
   if (!objectProgram_) return false;
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  cu_ = {u(chunkProgram_, "u_viewProj"), u(chunkProgram_, "u_offset"),  u(chunkProgram_, "u_origin"),
-         u(chunkProgram_, "u_pass"),     u(chunkProgram_, "u_definitions"), u(chunkProgram_, "u_lightDir"),
-         u(chunkProgram_, "u_skyColor"), u(chunkProgram_, "u_fog")};
+  cu_ = {u(chunkProgram_, "u_viewProj"),    u(chunkProgram_, "u_offset"),   u(chunkProgram_, "u_origin"),
+         u(chunkProgram_, "u_pass"),        u(chunkProgram_, "u_definitions"), u(chunkProgram_, "u_materials"),
+         u(chunkProgram_, "u_lightDir"),    u(chunkProgram_, "u_skyColor"), u(chunkProgram_, "u_fog")};
   ou_ = {u(objectProgram_, "u_viewProj"), u(objectProgram_, "u_model"),     u(objectProgram_, "u_normalMatrix"),
          u(objectProgram_, "u_color"),    u(objectProgram_, "u_style"),     u(objectProgram_, "u_edgeWidth"),
          u(objectProgram_, "u_lightDir"), u(objectProgram_, "u_skyColor"), u(objectProgram_, "u_fog")};
@@ -134,10 +144,7 @@ bool GlRenderer::Init(std::string& why) {
 
 void GlRenderer::Shutdown() {
   for (auto& w : worlds_) {
-    for (auto& [coord, c] : w->chunks) {
-      glDeleteBuffers(1, &c.vbo);
-      glDeleteVertexArrays(1, &c.vao);
-    }
+    for (auto& [coord, c] : w->chunks) DeleteChunk(c);
     if (w->definitions) glDeleteTextures(1, &w->definitions);
   }
   worlds_.clear();
@@ -176,7 +183,6 @@ void GlRenderer::UploadDefinitions(WorldStore& s, const VoxelWorld& world) {
   s.definitionCount = count;
   int rows = int(count / 256) + 1;
   std::vector<uint8_t> texels(size_t(512) * size_t(rows) * 4, 0);
-  s.translucentDef.assign(size_t(rows) * 256, 0);
   for (size_t id = 1; id <= count; ++id) {
     const VoxelDefinition* d = world.FindDefinition(uint16_t(id));
     if (!d) continue;
@@ -185,7 +191,6 @@ void GlRenderer::UploadDefinitions(WorldStore& s, const VoxelWorld& world) {
     texels[at] = c.r, texels[at + 1] = c.g, texels[at + 2] = c.b, texels[at + 3] = c.a;
     texels[at + 4] = uint8_t(std::clamp(d->texture, 0, 255));
     texels[at + 5] = d->opaque ? 255 : 0;
-    s.translucentDef[id] = c.a < 255;
   }
   if (!s.definitions) glGenTextures(1, &s.definitions);
   glBindTexture(GL_TEXTURE_2D, s.definitions);
@@ -195,45 +200,57 @@ void GlRenderer::UploadDefinitions(WorldStore& s, const VoxelWorld& world) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Chunks decide their passes from these alphas.
-  for (auto& [coord, c] : s.chunks) c.version = ~0u;
 }
 
-void GlRenderer::UploadChunk(WorldStore& s, GpuChunk& gpu, const VoxelChunk& chunk) {
+void GlRenderer::UploadChunk(GpuChunk& gpu, const VoxelChunk& chunk) {
   const ChunkMesh& mesh = chunk.Mesh();
   gpu.chunk = &chunk;
   gpu.version = mesh.version;
-  gpu.indexCount = GLsizei(mesh.QuadCount() * 6);
-  gpu.hasOpaque = gpu.hasTranslucent = false;
-  for (const VoxelVertex& v : mesh.vertices) {
-    uint8_t tintAlpha = reinterpret_cast<const uint8_t*>(&v)[11];  // byte 11 of the documented layout
-    bool clear = tintAlpha < 255 || (v.definition < s.translucentDef.size() && s.translucentDef[v.definition]);
-    (clear ? gpu.hasTranslucent : gpu.hasOpaque) = true;
-    if (gpu.hasOpaque && gpu.hasTranslucent) break;
-  }
+  gpu.quadCount = GLsizei(mesh.QuadCount());
+  gpu.opaqueCount = GLsizei(mesh.opaqueCount);
   ++stats_.chunksUploaded;
-  if (mesh.vertices.empty()) return;  // keep the buffers for when it fills again
-  EnsureIndices(mesh.QuadCount());
+  if (mesh.quads.empty()) return;  // keep the buffers for when it fills again
+  stats_.bytesUploaded += int64_t(mesh.quads.size() * sizeof(PackedQuad) + mesh.materials.size() * sizeof(ChunkMaterial));
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
+    glGenTextures(1, &gpu.materials);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    const GLsizei stride = sizeof(VoxelVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribIPointer(0, 4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(4));
-    glEnableVertexAttribArray(2);
-    glVertexAttribIPointer(2, 1, GL_UNSIGNED_SHORT, stride, reinterpret_cast<void*>(6));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glVertexAttribDivisor(0, 1);  // one quad per instance
     glBindVertexArray(0);
   }
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(VoxelVertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.quads.size() * sizeof(PackedQuad)), mesh.quads.data(), GL_STATIC_DRAW);
+  // The palette table: definition and tint as two uint32 per texel, 256 entries a row.
+  const size_t n = mesh.materials.size();
+  const GLsizei width = GLsizei(std::min<size_t>(n, 256)), rows = GLsizei((n + 255) / 256);
+  std::vector<ChunkMaterial> texels(size_t(width) * size_t(rows));
+  std::copy(mesh.materials.begin(), mesh.materials.end(), texels.begin());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, gpu.materials);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32UI, width, rows, 0, GL_RG_INTEGER, GL_UNSIGNED_INT, texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// Draws quads [first, first + count) of a chunk, one instance each.
+void GlRenderer::DrawQuads(const GpuChunk& c, GLsizei first, GLsizei count) {
+  glBindVertexArray(c.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+  glVertexAttribIPointer(0, 2, GL_UNSIGNED_INT, sizeof(PackedQuad),
+                         reinterpret_cast<void*>(size_t(first) * sizeof(PackedQuad)));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, c.materials);
+  glActiveTexture(GL_TEXTURE0);
+  double t = NowMs();
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  stats_.submitMs += NowMs() - t;
+  stats_.triangles += int64_t(count) * 2;
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::SyncWorld(WorldStore& s, const VoxelWorld& world) {
@@ -243,7 +260,7 @@ void GlRenderer::SyncWorld(WorldStore& s, const VoxelWorld& world) {
     GpuChunk& gpu = s.chunks[chunk.Coord()];
     gpu.seenFrame = frame_;
     ++seen;
-    if (gpu.chunk != &chunk || gpu.version != chunk.Mesh().version) UploadChunk(s, gpu, chunk);
+    if (gpu.chunk != &chunk || gpu.version != chunk.Mesh().version) UploadChunk(gpu, chunk);
   });
   if (s.setVersion != world.ChunkSetVersion() || seen != s.chunks.size()) {
     s.setVersion = world.ChunkSetVersion();
@@ -252,8 +269,7 @@ void GlRenderer::SyncWorld(WorldStore& s, const VoxelWorld& world) {
         ++it;
         continue;
       }
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteVertexArrays(1, &it->second.vao);
+      DeleteChunk(it->second);
       it = s.chunks.erase(it);
     }
   }
@@ -274,12 +290,13 @@ void GlRenderer::DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChun
   glUniform3f(cu_.skyColor, f.sky.r, f.sky.g, f.sky.b);
   glUniform2f(cu_.fog, kFogStart, kFogEnd);
   glUniform1i(cu_.definitions, 0);
+  glUniform1i(cu_.materials, 1);
   glActiveTexture(GL_TEXTURE0);
   for (auto& w : worlds_) {
     if (w->seenFrame != frame_) continue;
     glBindTexture(GL_TEXTURE_2D, w->definitions);
     for (auto& [coord, c] : w->chunks) {
-      if (!c.indexCount || !c.vao) continue;
+      if (!c.quadCount || !c.vao) continue;
       Vector3d origin(coord.x * double(kChunkSize), coord.y * double(kChunkSize), coord.z * double(kChunkSize));
       Vector3 lo = (origin - f.eye).ToFloat();
       Vector3 hi = lo + Vector3{float(kChunkSize), float(kChunkSize), float(kChunkSize)};
@@ -288,13 +305,12 @@ void GlRenderer::DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChun
         continue;
       }
       ++stats_.chunksDrawn;
-      if (c.hasTranslucent) translucent.push_back({w.get(), &c});
-      if (!c.hasOpaque) continue;
+      if (c.quadCount > c.opaqueCount) translucent.push_back({w.get(), &c});
+      if (!c.opaqueCount) continue;
       glUniform3f(cu_.offset, lo.x, lo.y, lo.z);
       glUniform3i(cu_.origin, coord.x * kChunkSize, coord.y * kChunkSize, coord.z * kChunkSize);
-      glUniform1i(cu_.pass, c.hasTranslucent ? 1 : 0);
-      glBindVertexArray(c.vao);
-      Submit(c.indexCount);
+      glUniform1i(cu_.pass, 1);
+      DrawQuads(c, 0, c.opaqueCount);
     }
   }
   glBindVertexArray(0);
@@ -324,8 +340,7 @@ void GlRenderer::DrawTranslucentChunks(Frame& f, std::vector<std::pair<WorldStor
     Vector3 lo = (origin - f.eye).ToFloat();
     glUniform3f(cu_.offset, lo.x, lo.y, lo.z);
     glUniform3i(cu_.origin, k.x * kChunkSize, k.y * kChunkSize, k.z * kChunkSize);
-    glBindVertexArray(c->vao);
-    Submit(c->indexCount);
+    DrawQuads(*c, c->opaqueCount, c->quadCount - c->opaqueCount);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -424,14 +439,15 @@ void GlRenderer::DrawHud(int width, int height) {
     text_.AddShadowedText(line.text, std::floor(x), std::floor(y), line.color, s);
   }
   if (overlay_) {
-    char buf[4][128];
+    char buf[4][160];
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     std::snprintf(buf[0], sizeof buf[0], "frame %.1f ms (%.0f fps)", frameMs_, fps);
     // "in GL": inside the clear and draw calls, where software GL does its rendering.
     std::snprintf(buf[1], sizeof buf[1], "render %.2f ms cpu (%.2f in GL), %d draw calls", lastCpuMs_, lastSubmitMs_,
                   stats_.drawCalls);
-    std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed", stats_.chunksDrawn,
-                  stats_.chunksCulled, stats_.chunksRemeshed);
+    std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed, %d uploaded (%.1f KB)",
+                  stats_.chunksDrawn, stats_.chunksCulled, stats_.chunksRemeshed, stats_.chunksUploaded,
+                  double(stats_.bytesUploaded) / 1024.0);
     std::snprintf(buf[3], sizeof buf[3], "F3 stats   F11 full screen");
     float w = 0;
     for (auto& b : buf) w = std::max(w, text_.Width(b, 1));
@@ -448,16 +464,20 @@ void GlRenderer::DrawHud(int width, int height) {
   glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::DeleteChunk(GpuChunk& c) {
+  glDeleteBuffers(1, &c.vbo);
+  glDeleteVertexArrays(1, &c.vao);
+  glDeleteTextures(1, &c.materials);
+  c.vbo = c.vao = c.materials = 0;
+}
+
 void GlRenderer::DropUnused() {
   for (auto it = worlds_.begin(); it != worlds_.end();) {
     if ((*it)->seenFrame == frame_) {
       ++it;
       continue;
     }
-    for (auto& [coord, c] : (*it)->chunks) {
-      glDeleteBuffers(1, &c.vbo);
-      glDeleteVertexArrays(1, &c.vao);
-    }
+    for (auto& [coord, c] : (*it)->chunks) DeleteChunk(c);
     if ((*it)->definitions) glDeleteTextures(1, &(*it)->definitions);
     it = worlds_.erase(it);
   }

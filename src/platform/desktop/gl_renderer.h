@@ -8,10 +8,12 @@
 // It uses only the GLES 3.0 API and GLSL ES 3.00, so it runs unchanged on
 // Android. What it draws, from plain data the game sets:
 //   - every VoxelEnvironment's chunks: uploaded when a chunk's mesh version
-//     changes, dropped when the chunk is gone (ChunkSetVersion), one draw call
-//     per chunk in view (boxes outside the view frustum are skipped), back
-//     faces culled; lit by a sun and a sky ambient, darkened by the vertex
-//     ambient occlusion, fogged toward the camera's background colour;
+//     changes (its 8-byte packed quads and its palette table, voxel_mesher.h),
+//     dropped when the chunk is gone (ChunkSetVersion); one instanced draw of
+//     a four-corner strip per quad, the vertex shader expanding each quad,
+//     per chunk in view and pass (boxes outside the view frustum are skipped),
+//     back faces culled; lit by a sun and a sky ambient, darkened by the
+//     corner ambient occlusion, fogged toward the camera's background colour;
 //   - every enabled MeshRenderer on an active object (draw_list.h);
 //   - HudText lines, and with F3 the stats overlay.
 // Opaque things come first, then translucent chunk faces (colour or tint
@@ -62,6 +64,7 @@ struct RenderStats {
   int chunksDrawn = 0;
   int chunksCulled = 0;    // outside the view
   int chunksUploaded = 0;  // meshes sent to the GPU this frame
+  int64_t bytesUploaded = 0;  // their quads and palette tables
   int chunksRemeshed = 0;  // VoxelEnvironment::remeshedLastFrame, summed
   int objectsDrawn = 0;
 };
@@ -89,9 +92,9 @@ class GlRenderer {
   struct GpuChunk {
     const VoxelChunk* chunk = nullptr;
     uint32_t version = 0;
-    GLuint vbo = 0, vao = 0;
-    GLsizei indexCount = 0;
-    bool hasOpaque = false, hasTranslucent = false;
+    GLuint vbo = 0, vao = 0;  // the packed quads, one instance each
+    GLuint materials = 0;     // the palette table (RG32UI: definition, tint)
+    GLsizei quadCount = 0, opaqueCount = 0;
     uint64_t seenFrame = 0;
   };
   struct WorldStore;
@@ -105,7 +108,9 @@ class GlRenderer {
 
   void SyncWorld(WorldStore& store, const VoxelWorld& world);
   void UploadDefinitions(WorldStore& store, const VoxelWorld& world);
-  void UploadChunk(WorldStore& store, GpuChunk& gpu, const VoxelChunk& chunk);
+  void UploadChunk(GpuChunk& gpu, const VoxelChunk& chunk);
+  void DrawQuads(const GpuChunk& c, GLsizei first, GLsizei count);
+  void DeleteChunk(GpuChunk& c);
   void EnsureIndices(size_t quads);
   void DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChunk*>>& translucent);
   void DrawTranslucentChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChunk*>>& translucent);
@@ -124,7 +129,7 @@ class GlRenderer {
 
   GLuint chunkProgram_ = 0, objectProgram_ = 0;
   struct ChunkUniforms {
-    GLint viewProj, offset, origin, pass, definitions, lightDir, skyColor, fog;
+    GLint viewProj, offset, origin, pass, definitions, materials, lightDir, skyColor, fog;
   } cu_{};
   struct ObjectUniforms {
     GLint viewProj, model, normalMatrix, color, style, edgeWidth, lightDir, skyColor, fog;

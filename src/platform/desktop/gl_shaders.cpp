@@ -22,13 +22,11 @@ namespace vb {
 const char* const kChunkVertexShader = R"(#version 300 es
 precision highp float;
 precision highp int;
-layout(location = 0) in uvec4 a_corner;      // x, y, z in the chunk, packed bits
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in uint a_definition;
-layout(location = 3) in vec4 a_tint;
+layout(location = 0) in uvec2 a_quad;        // one packed quad per instance (voxel_mesher.h)
 uniform mat4 u_viewProj;
 uniform vec3 u_offset;                       // chunk origin minus the eye
 uniform highp sampler2D u_definitions;       // per definition: colour texel, then (pattern, flags)
+uniform highp usampler2D u_materials;        // per palette index: definition, tint (r | g << 8 | b << 16 | a << 24)
 out vec3 v_rel;
 out vec3 v_local;
 out vec2 v_uv;
@@ -37,17 +35,45 @@ out vec4 v_color;
 flat out int v_normal;
 flat out int v_pattern;
 flat out int v_rotation;
+
+// Per face axis: the u and v axes.
+const ivec3 kU[3] = ivec3[3](ivec3(0, 0, 1), ivec3(1, 0, 0), ivec3(1, 0, 0));
+const ivec3 kV[3] = ivec3[3](ivec3(0, 1, 0), ivec3(0, 0, 1), ivec3(0, 1, 0));
+const ivec3 kN[3] = ivec3[3](ivec3(1, 0, 0), ivec3(0, 1, 0), ivec3(0, 0, 1));
+// Strip order over the corners in winding order, from the first corner of the split.
+const int kStrip[4] = int[4](1, 2, 0, 3);
+
 void main() {
-  int bits = int(a_corner.w);
-  v_normal = bits & 7;
-  v_ao = float((bits >> 3) & 3) / 3.0;
-  v_rotation = (bits >> 5) & 3;
-  int id = int(a_definition);
+  uint lo = a_quad.x, hi = a_quad.y;
+  ivec3 cell = ivec3(int(lo & 31u), int((lo >> 5) & 31u), int((lo >> 10) & 31u));
+  int w = int((lo >> 15) & 31u) + 1;
+  int h = int((lo >> 20) & 31u) + 1;
+  int face = int((lo >> 25) & 7u);
+  uint ao = (lo >> 28) | ((hi & 15u) << 4);
+  int index = int((hi >> 8) & 0xffffu);
+  int axis = face / 2;
+  bool positive = (face & 1) == 0;
+  // Corners (-,-) (+,-) (+,+) (-,+) wind clockwise seen from outside for +x, +y and -z.
+  bool reverse = axis == 2 ? !positive : positive;
+  int a0 = int(ao & 3u), a1 = int((ao >> 2) & 3u), a2 = int((ao >> 4) & 3u), a3 = int((ao >> 6) & 3u);
+  // Split along the darker diagonal: through corners 1 and 3 when 0 and 2 are brighter.
+  int first = a0 + a2 > a1 + a3 ? 1 : 0;
+  int k = (kStrip[gl_VertexID] + first) & 3;
+  int corner = reverse ? (4 - k) & 3 : k;
+  int su = (corner == 1 || corner == 2) ? 1 : 0;
+  int sv = corner >= 2 ? 1 : 0;
+  ivec3 p = cell + kN[axis] * (positive ? 1 : 0) + kU[axis] * (su * w) + kV[axis] * (sv * h);
+  v_normal = face;
+  v_ao = float((ao >> uint(2 * corner)) & 3u) / 3.0;
+  v_rotation = int((hi >> 4) & 3u);
+  uvec2 m = texelFetch(u_materials, ivec2(index & 255, index >> 8), 0).xy;
+  vec4 tint = vec4(uvec4(m.y & 255u, (m.y >> 8) & 255u, (m.y >> 16) & 255u, m.y >> 24)) / 255.0;
+  int id = int(m.x);
   ivec2 at = ivec2((id & 255) * 2, id >> 8);
-  v_color = texelFetch(u_definitions, at, 0) * a_tint;
+  v_color = texelFetch(u_definitions, at, 0) * tint;
   v_pattern = int(texelFetch(u_definitions, at + ivec2(1, 0), 0).r * 255.0 + 0.5);
-  v_uv = a_uv;
-  v_local = vec3(a_corner.xyz);
+  v_uv = vec2(float(su * w), float(sv * h));
+  v_local = vec3(p);
   v_rel = v_local + u_offset;
   gl_Position = u_viewProj * vec4(v_rel, 1.0);
 }

@@ -14,7 +14,7 @@
 
 namespace vb {
 
-// Voxel chunks: the mesher's 12-byte vertices as-is.
+// Voxel chunks: the mesher's 8-byte packed quads, one instance each, four strip corners.
 extern const char* const kChunkVertexShader;
 extern const char* const kChunkFragmentShader;
 // Objects: cubes, blueprints and character boxes.

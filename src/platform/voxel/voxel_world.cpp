@@ -87,6 +87,7 @@ const VoxelDefinition* VoxelWorld::Adopt(const VoxelDefinition* def) {
 VoxelWorld::Voxel VoxelWorld::MakeVoxel(const VoxelDefinition* def, Color32 tint, int rotation) const {
   uint8_t flags = kVoxelNonEmpty;
   if (def->hasContent) flags |= kVoxelContent | (def->opaque ? kVoxelOpaque : 0);
+  if (def->hasContent && Color32::FromColor(def->colour).a < 255) flags |= kVoxelClearDefinition;
   return {PaletteKey(def->id, tint, static_cast<uint8_t>(rotation & 3)), flags};
 }
 
@@ -209,7 +210,7 @@ void VoxelWorld::Remesh(VoxelChunk* chunk) {
       }
     }
   }
-  MeshChunk(*chunk, around, &chunk->mesh_.vertices);
+  MeshChunk(*chunk, around, &chunk->mesh_);
   ++chunk->mesh_.version;
   chunk->dirty_ = false;
   chunk->urgent_ = false;
