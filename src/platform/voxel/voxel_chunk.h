@@ -185,6 +185,9 @@ class VoxelChunk {
   ChunkMesh mesh_;
   bool dirty_ = false;
   bool urgent_ = false;
+  int pending_ = 0;          // meshes of it still on the workers
+  uint64_t serial_ = 0;      // tells a chunk from a later one at the same place
+  uint64_t meshTicket_ = 0;  // of the mesh it shows; older results are dropped
 };
 
 }  // namespace vb

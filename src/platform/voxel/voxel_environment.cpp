@@ -1,11 +1,15 @@
 #include "platform/voxel/voxel_environment.h"
 
 #include "platform/engine/log.h"
+#include "platform/voxel/voxel_mesh_workers.h"
 
 namespace vb {
 
 void VoxelEnvironment::Awake() {
-  system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] { remeshedLastFrame = world.RemeshDirty(remeshBudget); });
+  system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] {
+    world.SetMeshWorkers(meshOnWorkers ? &MeshWorkers::Shared() : nullptr);
+    remeshedLastFrame = world.RemeshDirty(remeshBudget);
+  });
 }
 
 void VoxelEnvironment::OnDestroy() {
