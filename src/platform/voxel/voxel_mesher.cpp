@@ -125,13 +125,11 @@ void Summarise(const VoxelChunk& chunk, Source* s) {
 struct Scratch {
   uint64_t pad[kPadRows];      // for meshing straight from a chunk
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
-  uint64_t padZ[kPadRows];     // by z layer: [(z + 1) * kPad + y + 1], bit x + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
-  uint32_t drawZ[kChunkRows];  // by z layer: [z * 32 + y], bit x
   // One slice, rows v, bits u.
-  uint32_t face[kChunkSize];
-  uint32_t flatU[kChunkSize], flatV[kChunkSize];
-  uint32_t sameU[kChunkSize], sameV[kChunkSize];  // merge with the face at u + 1 / v + 1
+  uint32_t face[kChunkSize + 1];  // face[32] stays 0
+  uint32_t flatU[kChunkSize + 1], flatV[kChunkSize + 1];
+  uint32_t mergeU[kChunkSize], mergeV[kChunkSize];  // merges with the face at u + 1 / v + 1
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
@@ -142,15 +140,14 @@ Scratch& GetScratch() {
   return *scratch;
 }
 
-// Faces along x and z read their neighbourhood in rows of a layer too, so all
-// six directions walk rows the same way.
+// Faces along x read their neighbourhood in rows of an x layer, so all six
+// directions walk rows the same way.
 void BuildLayers(const Source& src, Scratch& s) {
   const uint64_t* pad = src.pad;
   uint32_t t[kChunkSize];
   uint64_t b[kPad];
   for (int y = 0; y < kPad; ++y) {
     const uint64_t* a = pad + y * kPad;  // a[z'] bit x'
-    for (int z = 0; z < kPad; ++z) s.padZ[z * kPad + y] = a[z];
     uint64_t any = 0;
     for (int z = 0; z < kPad; ++z) any |= a[z];
     if (!any) {
@@ -173,8 +170,6 @@ void BuildLayers(const Source& src, Scratch& s) {
     for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
   }
   const uint32_t* draw = src.content;
-  for (int y = 0; y < kChunkSize; ++y)
-    for (int z = 0; z < kChunkSize; ++z) s.drawZ[z * kChunkSize + y] = draw[y * kChunkSize + z];
   if (src.allOpaque) {
     // Drawn cells are exactly the chunk's own occluders.
     for (int x = 0; x < kChunkSize; ++x)
@@ -205,6 +200,53 @@ inline uint32_t IndexAt(const uint8_t* data, int cell) {
   }
 }
 
+// Bit k set where nibble (Bits 4) or byte (Bits 8) k of x is zero, k = 0..15 or 0..7.
+template <int Bits>
+inline uint32_t ZeroLanes(uint64_t x) {
+  if constexpr (Bits == 4) {
+    x |= x >> 1;
+    x |= x >> 2;
+    uint64_t z = ~x & 0x1111111111111111ull;
+    z = (z | z >> 3) & 0x0303030303030303ull;
+    z = (z | z >> 6) & 0x000F000F000F000Full;
+    z = (z | z >> 12) & 0x000000FF000000FFull;
+    return uint32_t((z | z >> 24) & 0xFFFF);
+  } else {
+    x |= x >> 1;
+    x |= x >> 2;
+    x |= x >> 4;
+    uint64_t z = ~x & 0x0101010101010101ull;
+    z = (z | z >> 7) & 0x0003000300030003ull;
+    z = (z | z >> 14) & 0x0000000F0000000Full;
+    return uint32_t((z | z >> 28) & 0xFF);
+  }
+}
+
+// A row of 32 cells along x in a 4 or 8 bit index array, as 64-bit words.
+template <int Bits>
+struct IndexRow {
+  static constexpr int kWords = Bits / 2;
+  uint64_t w[kWords];
+  IndexRow(const uint8_t* data, int cell) { std::memcpy(w, data + cell * Bits / 8, sizeof w); }
+  // Bit x: the cell equals cell x + 1 (bit 31 is meaningless).
+  uint32_t SameAlong() const {
+    constexpr int kLanes = 64 / Bits;
+    uint32_t out = 0;
+    for (int i = 0; i < kWords; ++i) {
+      const uint64_t next = i + 1 < kWords ? w[i + 1] : 0;
+      out |= ZeroLanes<Bits>(w[i] ^ (w[i] >> Bits | next << (64 - Bits))) << (i * kLanes);
+    }
+    return out;
+  }
+  // Bit x: the cell equals the same cell of o.
+  uint32_t Same(const IndexRow& o) const {
+    constexpr int kLanes = 64 / Bits;
+    uint32_t out = 0;
+    for (int i = 0; i < kWords; ++i) out |= ZeroLanes<Bits>(w[i] ^ o.w[i]) << (i * kLanes);
+    return out;
+  }
+};
+
 constexpr uint64_t kClearBit = 1ull << 63;  // in entryBits only
 
 // Bits < 0: every drawn cell has the one entry src.uniform, so no index is read
@@ -227,7 +269,12 @@ class Mesher {
     constexpr int kPosS = kAxis == 0 ? 0 : (kAxis == 1 ? 5 : 10);
     constexpr int kPosU = kAxis == 0 ? 10 : 0;
     constexpr int kPosV = kAxis == 1 ? 10 : 5;
+    // Faces along z read the chunk's own rows (y, z) a layer of z apart.
+    constexpr int kDrawStride = kAxis == 2 ? kChunkSize : 1;
+    constexpr int kFrontStride = kAxis == 2 ? kPad : 1;
     uint32_t* face = s_.face;
+    uint32_t* mergeU = s_.mergeU;
+    uint32_t* mergeV = s_.mergeV;
 
     for (int sl = 0; sl < kChunkSize; ++sl) {
       const uint32_t* draw;
@@ -239,44 +286,47 @@ class Mesher {
         draw = src_.content + sl * kChunkSize;
         front = src_.pad + (sl + 1 + kDn) * kPad;
       } else {
-        draw = s_.drawZ + sl * kChunkSize;
-        front = s_.padZ + (sl + 1 + kDn) * kPad;
+        draw = src_.content + sl;
+        front = src_.pad + sl + 1 + kDn;
       }
+      auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
       // Visible faces: drawn, and the cell in front is not an occluder.
-      uint32_t any = 0;
+      uint32_t rows = 0;  // bit v: row v has faces
       for (int v = 0; v < kChunkSize; ++v) {
-        const uint32_t f = draw[v] & ~uint32_t(front[v + 1] >> 1);
+        const uint32_t f = draw[v * kDrawStride] & ~uint32_t(row(v + 1) >> 1);
         face[v] = f;
-        any |= f;
+        rows |= uint32_t(f != 0) << v;
       }
-      if (!any) continue;
+      if (!rows) continue;
       Reserve();
 
       // Occlusion: only faces with an occluder among their eight front
       // neighbours can be anything but open and flat.
-      for (int v = 0; v < kChunkSize; ++v) {
-        const uint32_t f = face[v];
+      for (uint32_t r = rows; r; r &= r - 1) {
+        const int v = std::countr_zero(r);
+        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
+        const uint64_t o = r0 | r1 | r2;
+        uint32_t shaded = face[v] & uint32_t(o | o >> 1 | o >> 2);
         uint32_t notU = 0, notV = 0;
-        if (f) {
-          const uint64_t r0 = front[v], r1 = front[v + 1], r2 = front[v + 2];
-          const uint64_t o = r0 | r1 | r2;
-          uint32_t shaded = f & uint32_t(o | o >> 1 | o >> 2);
-          while (shaded) {
-            const int u = std::countr_zero(shaded);
-            shaded &= shaded - 1;
-            const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
-            const uint32_t flat = kCodes[code].flat;
-            notU |= (~flat & 1u) << u;
-            notV |= (~flat >> 1 & 1u) << u;
-          }
+        while (shaded) {
+          const int u = std::countr_zero(shaded);
+          shaded &= shaded - 1;
+          const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
+          const uint32_t flat = kCodes[code].flat;
+          notU |= (~flat & 1u) << u;
+          notV |= (~flat >> 1 & 1u) << u;
         }
         s_.flatU[v] = ~notU;
         s_.flatV[v] = ~notV;
       }
 
-      if constexpr (Bits >= 0) {
+      // Rows along x of a 4 or 8 bit index array compare whole words at a
+      // time; other faces look up their entries one by one.
+      constexpr bool kWordRows = (Bits == 4 || Bits == 8) && kAxis != 0;
+      if constexpr (Bits >= 0 && !kWordRows) {
         const uint8_t* index = src_.index;
-        for (int v = 0; v < kChunkSize; ++v) {
+        for (uint32_t r = rows; r; r &= r - 1) {
+          const int v = std::countr_zero(r);
           uint32_t m = face[v];
           uint16_t* e = s_.entry[v];
           const int base = sl << kCellS | v << kCellV;
@@ -286,41 +336,44 @@ class Mesher {
             e[u] = uint16_t(IndexAt<Bits>(index, base | u << kCellU));
           }
         }
-        for (int v = 0; v < kChunkSize; ++v) {
-          uint32_t m = face[v];
+      }
+
+      // Which neighbours a face merges with: +u in mergeU, +v in mergeV. Rows
+      // without faces are never read (face[v + 1] masks them).
+      for (uint32_t r = rows; r; r &= r - 1) {
+        const int v = std::countr_zero(r);
+        const uint32_t f = face[v], fu = s_.flatU[v];
+        uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
+        uint32_t mv = (rows >> (v + 1) & 1) ? f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1] : 0;
+        if constexpr (kWordRows) {
+          const int cell = sl << kCellS | v << kCellV;
+          const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
+          mu &= here.SameAlong();
+          if (mv) mv &= here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)));
+        } else if constexpr (Bits >= 0) {
           const uint16_t* e = s_.entry[v];
           const uint16_t* next = s_.entry[v + 1];
           uint32_t su = 0, sv = 0;
-          while (m) {
+          for (uint32_t m = f; m; m &= m - 1) {
             const int u = std::countr_zero(m);
-            m &= m - 1;
             su |= uint32_t(e[u] == e[u + 1]) << u;
             sv |= uint32_t(e[u] == next[u]) << u;
           }
-          s_.sameU[v] = su;
-          s_.sameV[v] = sv;
+          mu &= su;
+          mv &= sv;
         }
+        mergeU[v] = mu;
+        mergeV[v] = mv;
       }
-
-      // Which neighbours a face merges with: +u in sameU, +v in sameV.
-      uint32_t mergeU[kChunkSize], mergeV[kChunkSize];
-      for (int v = 0; v < kChunkSize; ++v) {
-        const uint32_t f = face[v], fu = s_.flatU[v];
-        uint32_t m = f & (f >> 1) & fu & (fu >> 1);
-        if constexpr (Bits >= 0) m &= s_.sameU[v];
-        mergeU[v] = m;
-      }
-      for (int v = 0; v + 1 < kChunkSize; ++v) {
-        uint32_t m = face[v] & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1];
-        if constexpr (Bits >= 0) m &= s_.sameV[v];
-        mergeV[v] = m;
-      }
-      mergeV[kChunkSize - 1] = 0;
 
       // Greedy rectangles: the longest run along u, then as many rows as match it.
-      for (int v = 0; v < kChunkSize; ++v) {
+      for (uint32_t r = rows; r; r &= r - 1) {
+        const int v = std::countr_zero(r);
         uint32_t m = face[v];
-        while (m) {
+        if (!m) continue;  // taken by rectangles from above
+        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
+        const uint32_t base = uint32_t(sl << kPosS | v << kPosV);
+        do {
           const int u0 = std::countr_zero(m);
           const uint32_t grow = mergeU[v] & (m >> 1);
           const int w = std::countr_zero(~(grow >> u0)) + 1;
@@ -331,12 +384,13 @@ class Mesher {
             face[v1] &= ~run;
             ++v1;
           }
-          const uint64_t r0 = front[v], r1 = front[v + 1], r2 = front[v + 2];
           const uint32_t code = uint32_t(r0 >> u0 & 7) | uint32_t(r1 >> u0 & 7) << 3 | uint32_t(r2 >> u0 & 7) << 6;
-          uint64_t q = uint64_t(uint32_t(sl << kPosS | u0 << kPosU | v << kPosV)) | uint64_t(w - 1) << 15 |
-                       uint64_t(v1 - v - 1) << 20 | uint64_t(D) << 25 | uint64_t(kCodes[code].ao) << 28;
+          uint64_t q = uint64_t(base | uint32_t(u0) << kPosU) | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
+                       uint64_t(D) << 25 | uint64_t(kCodes[code].ao) << 28;
           if constexpr (Bits < 0) {
             q |= uniformBits_;
+          } else if constexpr (kWordRows) {
+            q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
           } else {
             q |= s_.entryBits[s_.entry[v][u0]];
           }
@@ -346,7 +400,7 @@ class Mesher {
           clearOut_[clearCount_].bits = q & ~kClearBit;
           opaqueCount_ += 1 - clear;
           clearCount_ += clear;
-        }
+        } while (m);
       }
     }
   }
