@@ -110,10 +110,21 @@ struct Source {
   bool allOpaque = true;  // every drawn entry is opaque
 };
 
-// Fills the summary fields from the chunk's reference counts.
-void Summarise(const VoxelChunk& chunk, Source* s) {
+// One opaque voxel in every cell.
+bool SolidOpaque(const VoxelChunk* c) { return c && c->IndexBits() == 0 && (c->Entry(0).flags & kVoxelOpaque); }
+
+// Fills the summary fields from the chunk's reference counts; drawn stays 0
+// when nothing can show.
+void Summarise(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], Source* s) {
   s->drawn = 0;
   s->allOpaque = true;
+  if (chunk.NonEmptyCount() == chunk.NoContentCount()) return;
+  // Deep underground: a solid chunk between solid chunks has no face to show.
+  if (SolidOpaque(&chunk) && SolidOpaque(neighbours[NeighbourSlot(1, 0, 0)]) &&
+      SolidOpaque(neighbours[NeighbourSlot(-1, 0, 0)]) && SolidOpaque(neighbours[NeighbourSlot(0, 1, 0)]) &&
+      SolidOpaque(neighbours[NeighbourSlot(0, -1, 0)]) && SolidOpaque(neighbours[NeighbourSlot(0, 0, 1)]) &&
+      SolidOpaque(neighbours[NeighbourSlot(0, 0, -1)]))
+    return;
   for (uint32_t i = 0; i < chunk.PaletteSize(); ++i) {
     const uint8_t f = chunk.Entry(i).flags;
     if (chunk.EntryRefCount(i) == 0 || !(f & kVoxelContent)) continue;
@@ -491,7 +502,7 @@ void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   }
   Scratch& s = GetScratch();
   Source src;
-  Summarise(chunk, &src);
+  Summarise(chunk, neighbours, &src);
   if (src.drawn > 0) BuildPad(chunk, neighbours, s.pad);
   src.pad = s.pad;
   src.content = chunk.ContentMask();
@@ -516,7 +527,7 @@ MeshSnapshot::~MeshSnapshot() = default;
 void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27]) {
   Data& d = *d_;
   Source& src = d.src;
-  Summarise(chunk, &src);
+  Summarise(chunk, neighbours, &src);
   if (src.drawn == 0) return;
   BuildPad(chunk, neighbours, d.pad);
   std::memcpy(d.content, chunk.ContentMask(), sizeof d.content);

@@ -349,6 +349,31 @@ TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
   }
 }
 
+TEST_F(VoxelMesherTest, SolidChunksShowOnlyWhereANeighbourOpens) {
+  for (int y = -32; y < 64; ++y)
+    for (int z = -32; z < 64; ++z)
+      for (int x = -32; x < 64; ++x) world.SetVoxel({x, y, z}, stock.stone);
+  world.RemeshDirty();
+  const VoxelChunk& middle = *world.FindChunk({0, 0, 0});
+  EXPECT_EQ(middle.Mesh().QuadCount(), 0u);
+  // One open cell in the neighbour above: the face under it shows, with its corners open.
+  world.ClearCell({7, 32, 9});
+  world.RemeshDirty();
+  std::vector<Quad> quads = QuadsOf({0, 0, 0});
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].normal, 2);
+  EXPECT_EQ(quads[0].plane, 32);
+  CheckAgainstBruteForce(middle);
+  // A glass neighbour hides nothing.
+  world.SetVoxel({7, 32, 9}, stock.stone);
+  world.SetVoxel({-1, 3, 3}, Glass());
+  world.RemeshDirty();
+  quads = QuadsOf({0, 0, 0});
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].normal, 1);
+  CheckAgainstBruteForce(middle);
+}
+
 TEST_F(VoxelMesherTest, CheckerboardHasNoMerges) {
   for (int y = 0; y < 32; ++y)
     for (int z = 0; z < 32; ++z)
