@@ -170,9 +170,11 @@ void BuildLayers(const Source& src, Scratch& s) {
     b[0] = b[kPad - 1] = 0;
     for (int x = 0; x < kChunkSize; ++x) b[x + 1] = uint64_t(t[x]) << 1;
     // The rim: cells x = -1 and x = 32 become whole rows, z = -1 and 32 single bits.
-    for (int z = 0; z < kPad; ++z) {
-      b[0] |= (a[z] & 1) << z;
-      b[kPad - 1] |= (a[z] >> (kPad - 1) & 1) << z;
+    if (any & (1ull | 1ull << (kPad - 1))) {
+      for (int z = 0; z < kPad; ++z) {
+        b[0] |= (a[z] & 1) << z;
+        b[kPad - 1] |= (a[z] >> (kPad - 1) & 1) << z;
+      }
     }
     const uint64_t lo = a[0], hi = a[kPad - 1];
     if (lo | hi) {
