@@ -142,6 +142,7 @@ struct Scratch {
   uint32_t flatU[kChunkSize + 1], flatV[kChunkSize + 1];
   uint32_t mergeU[kChunkSize], mergeV[kChunkSize];  // merges with the face at u + 1 / v + 1
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
+  uint8_t ao[kChunkSize][kChunkSize];              // corner occlusion of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
 };
@@ -268,7 +269,10 @@ template <int Bits>
 class Mesher {
  public:
   Mesher(const Source& src, Scratch& s) : src_(src), s_(s) {
-    if constexpr (Bits < 0) uniformBits_ = s.entryBits[src.uniform];
+    if constexpr (Bits < 0) {
+      uniformBits_ = s.entryBits[src.uniform] & ~kClearBit;
+      uniformClear_ = (s.entryBits[src.uniform] & kClearBit) != 0;
+    }
   }
 
   template <int D>
@@ -321,13 +325,16 @@ class Mesher {
         const uint64_t o = r0 | r1 | r2;
         uint32_t shaded = face[v] & uint32_t(o | o >> 1 | o >> 2);
         uint32_t notU = 0, notV = 0;
+        uint8_t* ao = s_.ao[v];
+        std::memset(ao, 0xFF, kChunkSize);  // open
         while (shaded) {
           const int u = std::countr_zero(shaded);
           shaded &= shaded - 1;
           const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
-          const uint32_t flat = kCodes[code].flat;
-          notU |= (~flat & 1u) << u;
-          notV |= (~flat >> 1 & 1u) << u;
+          const FaceCode c = kCodes[code];
+          ao[u] = c.ao;
+          notU |= (~uint32_t(c.flat) & 1u) << u;
+          notV |= (~uint32_t(c.flat) >> 1 & 1u) << u;
         }
         s_.flatU[v] = ~notU;
         s_.flatV[v] = ~notV;
@@ -384,7 +391,7 @@ class Mesher {
         const int v = std::countr_zero(r);
         uint32_t m = face[v];
         if (!m) continue;  // taken by rectangles from above
-        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
+        const uint8_t* ao = s_.ao[v];
         const uint32_t base = uint32_t(sl << kPosS | v << kPosV);
         do {
           const int u0 = std::countr_zero(m);
@@ -397,11 +404,16 @@ class Mesher {
             face[v1] &= ~run;
             ++v1;
           }
-          const uint32_t code = uint32_t(r0 >> u0 & 7) | uint32_t(r1 >> u0 & 7) << 3 | uint32_t(r2 >> u0 & 7) << 6;
           uint64_t q = uint64_t(base | uint32_t(u0) << kPosU) | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
-                       uint64_t(D) << 25 | uint64_t(kCodes[code].ao) << 28;
+                       uint64_t(D) << 25 | uint64_t(ao[u0]) << 28;
           if constexpr (Bits < 0) {
-            q |= uniformBits_;
+            // One entry: one list.
+            if (uniformClear_) {
+              clearOut_[clearCount_++].bits = q | uniformBits_;
+            } else {
+              opaqueOut_[opaqueCount_++].bits = q | uniformBits_;
+            }
+            continue;
           } else if constexpr (kWordRows) {
             q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
           } else {
@@ -435,6 +447,7 @@ class Mesher {
   const Source& src_;
   Scratch& s_;
   uint64_t uniformBits_ = 0;
+  bool uniformClear_ = false;
   PackedQuad* opaqueOut_ = nullptr;
   PackedQuad* clearOut_ = nullptr;
   size_t opaqueCount_ = 0, clearCount_ = 0;
