@@ -292,6 +292,12 @@ class Mesher {
     uint32_t* face = s_.face;
     uint32_t* mergeU = s_.mergeU;
     uint32_t* mergeV = s_.mergeV;
+    // In locals: stores through the output would otherwise reload them (uint64_t may alias size_t).
+    size_t opaqueCount = opaqueCount_, clearCount = clearCount_;
+    PackedQuad* opaqueOut = opaqueOut_;
+    PackedQuad* clearOut = clearOut_;
+    const uint64_t uniformBits = uniformBits_;
+    const bool uniformClear = uniformClear_;
 
     for (int sl = 0; sl < kChunkSize; ++sl) {
       const uint32_t* draw;
@@ -315,7 +321,9 @@ class Mesher {
         rows |= uint32_t(f != 0) << v;
       }
       if (!rows) continue;
+      opaqueCount_ = opaqueCount, clearCount_ = clearCount;
       Reserve();
+      opaqueOut = opaqueOut_, clearOut = clearOut_;
 
       // Occlusion: only faces with an occluder among their eight front
       // neighbours can be anything but open and flat.
@@ -408,10 +416,10 @@ class Mesher {
                        uint64_t(D) << 25 | uint64_t(ao[u0]) << 28;
           if constexpr (Bits < 0) {
             // One entry: one list.
-            if (uniformClear_) {
-              clearOut_[clearCount_++].bits = q | uniformBits_;
+            if (uniformClear) {
+              clearOut[clearCount++].bits = q | uniformBits;
             } else {
-              opaqueOut_[opaqueCount_++].bits = q | uniformBits_;
+              opaqueOut[opaqueCount++].bits = q | uniformBits;
             }
             continue;
           } else if constexpr (kWordRows) {
@@ -421,13 +429,14 @@ class Mesher {
           }
           // Both lists get the quad; only the right one counts it.
           const uint64_t clear = q >> 63;
-          opaqueOut_[opaqueCount_].bits = q;
-          clearOut_[clearCount_].bits = q & ~kClearBit;
-          opaqueCount_ += 1 - clear;
-          clearCount_ += clear;
+          opaqueOut[opaqueCount].bits = q;
+          clearOut[clearCount].bits = q & ~kClearBit;
+          opaqueCount += 1 - clear;
+          clearCount += clear;
         } while (m);
       }
     }
+    opaqueCount_ = opaqueCount, clearCount_ = clearCount;
   }
 
   size_t OpaqueCount() const { return opaqueCount_; }
