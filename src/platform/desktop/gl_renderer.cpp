@@ -95,7 +95,7 @@ struct GlRenderer::WorldStore {
   uint64_t setVersion = ~0ull;
   uint64_t seenFrame = 0;
   std::unordered_map<Vector3Int, GpuChunk, Vector3IntHash> chunks;
-  GLuint definitions = 0;
+  std::vector<uint32_t> definitions;  // by id: colour, pattern
   size_t definitionCount = ~size_t(0);
 };
 
@@ -115,15 +115,20 @@ bool GlRenderer::Init(std::string& why) {
   objectProgram_ = BuildProgram(kObjectVertexShader, kObjectFragmentShader, why);
   if (!objectProgram_) return false;
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  cu_ = {u(chunkProgram_, "u_viewProj"),    u(chunkProgram_, "u_offset"),   u(chunkProgram_, "u_origin"),
-         u(chunkProgram_, "u_pass"),        u(chunkProgram_, "u_definitions"), u(chunkProgram_, "u_materials"),
-         u(chunkProgram_, "u_lightDir"),    u(chunkProgram_, "u_skyColor"), u(chunkProgram_, "u_fog")};
+  cu_ = {u(chunkProgram_, "u_viewProj"), u(chunkProgram_, "u_offset"),   u(chunkProgram_, "u_origin"),
+         u(chunkProgram_, "u_pass"),     u(chunkProgram_, "u_materials"), u(chunkProgram_, "u_quads"),
+         u(chunkProgram_, "u_lightDir"), u(chunkProgram_, "u_skyColor"), u(chunkProgram_, "u_fog")};
   ou_ = {u(objectProgram_, "u_viewProj"), u(objectProgram_, "u_model"),     u(objectProgram_, "u_normalMatrix"),
          u(objectProgram_, "u_color"),    u(objectProgram_, "u_style"),     u(objectProgram_, "u_edgeWidth"),
          u(objectProgram_, "u_lightDir"), u(objectProgram_, "u_skyColor"), u(objectProgram_, "u_fog")};
 
   glGenBuffers(1, &indexBuffer_);
   EnsureIndices(4096);
+  // Chunks have no vertex attributes, only the shared indices.
+  glGenVertexArrays(1, &chunkVao_);
+  glBindVertexArray(chunkVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBindVertexArray(0);
 
   std::vector<ObjectVertex> cube;
   for (int f = 0; f < 6; ++f) AddFace(cube, {0, 0, 0}, 0.5f, f, {255, 255, 255, 255});
@@ -145,7 +150,6 @@ bool GlRenderer::Init(std::string& why) {
 void GlRenderer::Shutdown() {
   for (auto& w : worlds_) {
     for (auto& [coord, c] : w->chunks) DeleteChunk(c);
-    if (w->definitions) glDeleteTextures(1, &w->definitions);
   }
   worlds_.clear();
   for (auto& [m, b] : blueprints_) {
@@ -155,6 +159,8 @@ void GlRenderer::Shutdown() {
   blueprints_.clear();
   if (cubeVbo_) glDeleteBuffers(1, &cubeVbo_);
   if (cubeVao_) glDeleteVertexArrays(1, &cubeVao_);
+  if (chunkVao_) glDeleteVertexArrays(1, &chunkVao_);
+  chunkVao_ = 0;
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (chunkProgram_) glDeleteProgram(chunkProgram_);
   if (objectProgram_) glDeleteProgram(objectProgram_);
@@ -181,73 +187,79 @@ void GlRenderer::UploadDefinitions(WorldStore& s, const VoxelWorld& world) {
   size_t count = world.DefinitionCount();
   if (count == s.definitionCount) return;
   s.definitionCount = count;
-  int rows = int(count / 256) + 1;
-  std::vector<uint8_t> texels(size_t(512) * size_t(rows) * 4, 0);
+  // Colour (r | g << 8 | b << 16 | a << 24) and pattern by id; the chunks' palette tables copy from here.
+  s.definitions.assign((count + 1) * 2, 0);
   for (size_t id = 1; id <= count; ++id) {
     const VoxelDefinition* d = world.FindDefinition(uint16_t(id));
     if (!d) continue;
-    size_t at = ((id >> 8) * 512 + (id & 255) * 2) * 4;
-    Color32 c = Color32::FromColor(d->colour);
-    texels[at] = c.r, texels[at + 1] = c.g, texels[at + 2] = c.b, texels[at + 3] = c.a;
-    texels[at + 4] = uint8_t(std::clamp(d->texture, 0, 255));
-    texels[at + 5] = d->opaque ? 255 : 0;
+    s.definitions[id * 2] = Color32::FromColor(d->colour).Packed();
+    s.definitions[id * 2 + 1] = uint32_t(std::clamp(d->texture, 0, 255));
   }
-  if (!s.definitions) glGenTextures(1, &s.definitions);
-  glBindTexture(GL_TEXTURE_2D, s.definitions);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Their palette tables hold definitions: upload them again.
+  for (auto& [coord, c] : s.chunks) c.version = ~0u;
 }
 
-void GlRenderer::UploadChunk(GpuChunk& gpu, const VoxelChunk& chunk) {
+// Quads per row of a chunk's quad texture.
+constexpr int kQuadRow = 1024;
+
+void GlRenderer::UploadChunk(const WorldStore& s, GpuChunk& gpu, const VoxelChunk& chunk) {
   const ChunkMesh& mesh = chunk.Mesh();
   gpu.chunk = &chunk;
   gpu.version = mesh.version;
   gpu.quadCount = GLsizei(mesh.QuadCount());
   gpu.opaqueCount = GLsizei(mesh.opaqueCount);
   ++stats_.chunksUploaded;
-  if (mesh.quads.empty()) return;  // keep the buffers for when it fills again
-  stats_.bytesUploaded += int64_t(mesh.quads.size() * sizeof(PackedQuad) + mesh.materials.size() * sizeof(ChunkMaterial));
-  if (!gpu.vao) {
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vbo);
+  if (mesh.quads.empty()) return;  // keep the textures for when it fills again
+  stats_.bytesUploaded += int64_t(mesh.quads.size() * sizeof(PackedQuad) + mesh.materials.size() * 16);
+  EnsureIndices(mesh.QuadCount());
+  if (!gpu.quads) {
+    glGenTextures(1, &gpu.quads);
     glGenTextures(1, &gpu.materials);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribDivisor(0, 1);  // one quad per instance
-    glBindVertexArray(0);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.quads.size() * sizeof(PackedQuad)), mesh.quads.data(), GL_STATIC_DRAW);
-  // The palette table: definition and tint as two uint32 per texel, 256 entries a row.
-  const size_t n = mesh.materials.size();
-  const GLsizei width = GLsizei(std::min<size_t>(n, 256)), rows = GLsizei((n + 255) / 256);
-  std::vector<ChunkMaterial> texels(size_t(width) * size_t(rows));
-  std::copy(mesh.materials.begin(), mesh.materials.end(), texels.begin());
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, gpu.materials);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32UI, width, rows, 0, GL_RG_INTEGER, GL_UNSIGNED_INT, texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  auto integerTexture = [](GLuint tex, GLenum format, GLsizei width, GLsizei rows) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, rows, 0, format == GL_RG32UI ? GL_RG_INTEGER : GL_RGBA_INTEGER,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  };
+  // The quads as they are, kQuadRow a row; the last row partly filled.
+  const size_t n = mesh.quads.size(), full = n / kQuadRow, rest = n % kQuadRow;
+  glActiveTexture(GL_TEXTURE2);
+  integerTexture(gpu.quads, GL_RG32UI, GLsizei(std::min<size_t>(n, kQuadRow)), GLsizei(full + (rest ? 1 : 0)));
+  if (full)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kQuadRow, GLsizei(full), GL_RG_INTEGER, GL_UNSIGNED_INT, mesh.quads.data());
+  if (rest)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLsizei(full), GLsizei(rest), 1, GL_RG_INTEGER, GL_UNSIGNED_INT,
+                    mesh.quads.data() + full * kQuadRow);
+  // The palette table, 256 entries a row: definition colour, tint, pattern, so
+  // that a corner reads its quad and one texel of this.
+  const size_t m = mesh.materials.size(), rows = (m + 255) / 256, width = std::min<size_t>(m, 256);
+  std::vector<uint32_t> texels(width * rows * 4, 0);
+  for (size_t i = 0; i < m; ++i) {
+    const ChunkMaterial& e = mesh.materials[i];
+    const size_t id = e.definition * size_t(2) < s.definitions.size() ? e.definition : 0;
+    texels[i * 4] = s.definitions[id * 2];
+    texels[i * 4 + 1] = e.tint.Packed();
+    texels[i * 4 + 2] = s.definitions[id * 2 + 1];
+  }
+  glActiveTexture(GL_TEXTURE1);
+  integerTexture(gpu.materials, GL_RGBA32UI, GLsizei(width), GLsizei(rows));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(rows), GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
   glActiveTexture(GL_TEXTURE0);
 }
 
-// Draws quads [first, first + count) of a chunk, one instance each.
+// Draws quads [first, first + count) of a chunk: six indices a quad from the
+// shared index buffer, whose values tell the vertex shader quad and corner.
 void GlRenderer::DrawQuads(const GpuChunk& c, GLsizei first, GLsizei count) {
-  glBindVertexArray(c.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-  glVertexAttribIPointer(0, 2, GL_UNSIGNED_INT, sizeof(PackedQuad),
-                         reinterpret_cast<void*>(size_t(first) * sizeof(PackedQuad)));
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, c.quads);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, c.materials);
   glActiveTexture(GL_TEXTURE0);
   double t = NowMs();
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 6 * sizeof(uint32_t)));
   stats_.submitMs += NowMs() - t;
   stats_.triangles += int64_t(count) * 2;
   ++stats_.drawCalls;
@@ -260,7 +272,7 @@ void GlRenderer::SyncWorld(WorldStore& s, const VoxelWorld& world) {
     GpuChunk& gpu = s.chunks[chunk.Coord()];
     gpu.seenFrame = frame_;
     ++seen;
-    if (gpu.chunk != &chunk || gpu.version != chunk.Mesh().version) UploadChunk(gpu, chunk);
+    if (gpu.chunk != &chunk || gpu.version != chunk.Mesh().version) UploadChunk(s, gpu, chunk);
   });
   if (s.setVersion != world.ChunkSetVersion() || seen != s.chunks.size()) {
     s.setVersion = world.ChunkSetVersion();
@@ -289,14 +301,13 @@ void GlRenderer::DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChun
   glUniform3f(cu_.lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
   glUniform3f(cu_.skyColor, f.sky.r, f.sky.g, f.sky.b);
   glUniform2f(cu_.fog, kFogStart, kFogEnd);
-  glUniform1i(cu_.definitions, 0);
   glUniform1i(cu_.materials, 1);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(cu_.quads, 2);
+  glBindVertexArray(chunkVao_);
   for (auto& w : worlds_) {
     if (w->seenFrame != frame_) continue;
-    glBindTexture(GL_TEXTURE_2D, w->definitions);
     for (auto& [coord, c] : w->chunks) {
-      if (!c.quadCount || !c.vao) continue;
+      if (!c.quadCount || !c.quads) continue;
       Vector3d origin(coord.x * double(kChunkSize), coord.y * double(kChunkSize), coord.z * double(kChunkSize));
       Vector3 lo = (origin - f.eye).ToFloat();
       Vector3 hi = lo + Vector3{float(kChunkSize), float(kChunkSize), float(kChunkSize)};
@@ -329,12 +340,8 @@ void GlRenderer::DrawTranslucentChunks(Frame& f, std::vector<std::pair<WorldStor
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glUniform1i(cu_.pass, 2);
-  WorldStore* bound = nullptr;
+  glBindVertexArray(chunkVao_);
   for (auto& [w, c] : list) {
-    if (w != bound) {
-      glBindTexture(GL_TEXTURE_2D, w->definitions);
-      bound = w;
-    }
     Vector3Int k = c->chunk->Coord();
     Vector3d origin(k.x * double(kChunkSize), k.y * double(kChunkSize), k.z * double(kChunkSize));
     Vector3 lo = (origin - f.eye).ToFloat();
@@ -465,10 +472,9 @@ void GlRenderer::DrawHud(int width, int height) {
 }
 
 void GlRenderer::DeleteChunk(GpuChunk& c) {
-  glDeleteBuffers(1, &c.vbo);
-  glDeleteVertexArrays(1, &c.vao);
+  glDeleteTextures(1, &c.quads);
   glDeleteTextures(1, &c.materials);
-  c.vbo = c.vao = c.materials = 0;
+  c.quads = c.materials = 0;
 }
 
 void GlRenderer::DropUnused() {
@@ -478,7 +484,6 @@ void GlRenderer::DropUnused() {
       continue;
     }
     for (auto& [coord, c] : (*it)->chunks) DeleteChunk(c);
-    if ((*it)->definitions) glDeleteTextures(1, &(*it)->definitions);
     it = worlds_.erase(it);
   }
   // Blueprints unseen for a while (a model no longer shown) give their buffers back.

@@ -8,10 +8,11 @@
 // It uses only the GLES 3.0 API and GLSL ES 3.00, so it runs unchanged on
 // Android. What it draws, from plain data the game sets:
 //   - every VoxelEnvironment's chunks: uploaded when a chunk's mesh version
-//     changes (its 8-byte packed quads and its palette table, voxel_mesher.h),
-//     dropped when the chunk is gone (ChunkSetVersion); one instanced draw of
-//     a four-corner strip per quad, the vertex shader expanding each quad,
-//     per chunk in view and pass (boxes outside the view frustum are skipped),
+//     changes (its 8-byte packed quads and its palette table, voxel_mesher.h,
+//     as two integer textures), dropped when the chunk is gone
+//     (ChunkSetVersion); one draw per chunk in view and pass (boxes outside
+//     the view frustum are skipped) of six shared indices a quad, from which
+//     the vertex shader finds its quad and corner and expands the quad;
 //     back faces culled; lit by a sun and a sky ambient, darkened by the
 //     corner ambient occlusion, fogged toward the camera's background colour;
 //   - every enabled MeshRenderer on an active object (draw_list.h);
@@ -37,9 +38,8 @@
 // by the voxel's texture rotation: 0 plain (a faint rim), 1 grass (green top,
 // dirt sides with a green fringe), 2 dirt, 3 stone, 4 wood (rings on the
 // ends, grain on the sides), 5 leaves, 6 sand, 7 brick, 8 planks, 9 glass
-// (a light frame); other values draw plain. The definition table goes to the
-// GPU as a small RGBA texture: two texels per definition id (colour, then
-// pattern), 256 ids a row.
+// (a light frame); other values draw plain. Each chunk's palette table carries
+// the colour and pattern of its definitions beside the tints.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -92,8 +92,8 @@ class GlRenderer {
   struct GpuChunk {
     const VoxelChunk* chunk = nullptr;
     uint32_t version = 0;
-    GLuint vbo = 0, vao = 0;  // the packed quads, one instance each
-    GLuint materials = 0;     // the palette table (RG32UI: definition, tint)
+    GLuint quads = 0;      // the packed quads as they are (RG32UI, 1024 a row)
+    GLuint materials = 0;  // the palette table (RGBA32UI: definition colour, tint, pattern)
     GLsizei quadCount = 0, opaqueCount = 0;
     uint64_t seenFrame = 0;
   };
@@ -108,7 +108,7 @@ class GlRenderer {
 
   void SyncWorld(WorldStore& store, const VoxelWorld& world);
   void UploadDefinitions(WorldStore& store, const VoxelWorld& world);
-  void UploadChunk(GpuChunk& gpu, const VoxelChunk& chunk);
+  void UploadChunk(const WorldStore& store, GpuChunk& gpu, const VoxelChunk& chunk);
   void DrawQuads(const GpuChunk& c, GLsizei first, GLsizei count);
   void DeleteChunk(GpuChunk& c);
   void EnsureIndices(size_t quads);
@@ -129,7 +129,7 @@ class GlRenderer {
 
   GLuint chunkProgram_ = 0, objectProgram_ = 0;
   struct ChunkUniforms {
-    GLint viewProj, offset, origin, pass, definitions, materials, lightDir, skyColor, fog;
+    GLint viewProj, offset, origin, pass, materials, quads, lightDir, skyColor, fog;
   } cu_{};
   struct ObjectUniforms {
     GLint viewProj, model, normalMatrix, color, style, edgeWidth, lightDir, skyColor, fog;
@@ -137,6 +137,7 @@ class GlRenderer {
   GLuint indexBuffer_ = 0;
   size_t indexQuads_ = 0;
   GLuint cubeVao_ = 0, cubeVbo_ = 0;
+  GLuint chunkVao_ = 0;  // no attributes: the chunk shader reads its quads from a texture
   std::vector<std::unique_ptr<WorldStore>> worlds_;
   std::unordered_map<const ModelDefinition*, BlueprintMesh> blueprints_;
   GlText text_;

@@ -22,11 +22,10 @@ namespace vb {
 const char* const kChunkVertexShader = R"(#version 300 es
 precision highp float;
 precision highp int;
-layout(location = 0) in uvec2 a_quad;        // one packed quad per instance (voxel_mesher.h)
 uniform mat4 u_viewProj;
 uniform vec3 u_offset;                       // chunk origin minus the eye
-uniform highp sampler2D u_definitions;       // per definition: colour texel, then (pattern, flags)
-uniform highp usampler2D u_materials;        // per palette index: definition, tint (r | g << 8 | b << 16 | a << 24)
+uniform highp usampler2D u_materials;        // per palette index: definition colour, tint (r | g << 8 | b << 16 | a << 24), pattern
+uniform highp usampler2D u_quads;            // the chunk's packed quads (voxel_mesher.h), 1024 a row
 out vec3 v_rel;
 out vec3 v_local;
 out vec2 v_uv;
@@ -40,11 +39,13 @@ flat out int v_rotation;
 const ivec3 kU[3] = ivec3[3](ivec3(0, 0, 1), ivec3(1, 0, 0), ivec3(1, 0, 0));
 const ivec3 kV[3] = ivec3[3](ivec3(0, 1, 0), ivec3(0, 0, 1), ivec3(0, 1, 0));
 const ivec3 kN[3] = ivec3[3](ivec3(1, 0, 0), ivec3(0, 1, 0), ivec3(0, 0, 1));
-// Strip order over the corners in winding order, from the first corner of the split.
-const int kStrip[4] = int[4](1, 2, 0, 3);
+vec4 Unpack(uint c) { return vec4(uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24)) / 255.0; }
 
 void main() {
-  uint lo = a_quad.x, hi = a_quad.y;
+  // Indices run 4 per quad (triangles 0 1 2, 0 2 3): quad and corner slot.
+  int quad = gl_VertexID >> 2;
+  uvec2 bits = texelFetch(u_quads, ivec2(quad & 1023, quad >> 10), 0).xy;
+  uint lo = bits.x, hi = bits.y;
   ivec3 cell = ivec3(int(lo & 31u), int((lo >> 5) & 31u), int((lo >> 10) & 31u));
   int w = int((lo >> 15) & 31u) + 1;
   int h = int((lo >> 20) & 31u) + 1;
@@ -58,7 +59,7 @@ void main() {
   int a0 = int(ao & 3u), a1 = int((ao >> 2) & 3u), a2 = int((ao >> 4) & 3u), a3 = int((ao >> 6) & 3u);
   // Split along the darker diagonal: through corners 1 and 3 when 0 and 2 are brighter.
   int first = a0 + a2 > a1 + a3 ? 1 : 0;
-  int k = (kStrip[gl_VertexID] + first) & 3;
+  int k = ((gl_VertexID & 3) + first) & 3;
   int corner = reverse ? (4 - k) & 3 : k;
   int su = (corner == 1 || corner == 2) ? 1 : 0;
   int sv = corner >= 2 ? 1 : 0;
@@ -66,12 +67,9 @@ void main() {
   v_normal = face;
   v_ao = float((ao >> uint(2 * corner)) & 3u) / 3.0;
   v_rotation = int((hi >> 4) & 3u);
-  uvec2 m = texelFetch(u_materials, ivec2(index & 255, index >> 8), 0).xy;
-  vec4 tint = vec4(uvec4(m.y & 255u, (m.y >> 8) & 255u, (m.y >> 16) & 255u, m.y >> 24)) / 255.0;
-  int id = int(m.x);
-  ivec2 at = ivec2((id & 255) * 2, id >> 8);
-  v_color = texelFetch(u_definitions, at, 0) * tint;
-  v_pattern = int(texelFetch(u_definitions, at + ivec2(1, 0), 0).r * 255.0 + 0.5);
+  uvec4 m = texelFetch(u_materials, ivec2(index & 255, index >> 8), 0);
+  v_color = Unpack(m.x) * Unpack(m.y);
+  v_pattern = int(m.z);
   v_uv = vec2(float(su * w), float(sv * h));
   v_local = vec3(p);
   v_rel = v_local + u_offset;
