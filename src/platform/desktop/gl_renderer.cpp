@@ -1,6 +1,7 @@
 #include "platform/desktop/gl_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -224,10 +225,13 @@ void GlRenderer::UploadChunk(const WorldStore& s, GpuChunk& gpu, const VoxelChun
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   };
+  // Software GL builds a shader variant per kind of texture size (power of
+  // two or not): sizes are powers of two, so a few variants serve every chunk.
+  auto pow2 = [](size_t v) { return std::bit_ceil(std::max<size_t>(v, 1)); };
   // The quads as they are, kQuadRow a row; the last row partly filled.
   const size_t n = mesh.quads.size(), full = n / kQuadRow, rest = n % kQuadRow;
   glActiveTexture(GL_TEXTURE2);
-  integerTexture(gpu.quads, GL_RG32UI, GLsizei(std::min<size_t>(n, kQuadRow)), GLsizei(full + (rest ? 1 : 0)));
+  integerTexture(gpu.quads, GL_RG32UI, kQuadRow, GLsizei(pow2(full + (rest ? 1 : 0))));
   if (full)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kQuadRow, GLsizei(full), GL_RG_INTEGER, GL_UNSIGNED_INT, mesh.quads.data());
   if (rest)
@@ -235,7 +239,7 @@ void GlRenderer::UploadChunk(const WorldStore& s, GpuChunk& gpu, const VoxelChun
                     mesh.quads.data() + full * kQuadRow);
   // The palette table, 256 entries a row: definition colour, tint, pattern, so
   // that a corner reads its quad and one texel of this.
-  const size_t m = mesh.materials.size(), rows = (m + 255) / 256, width = std::min<size_t>(m, 256);
+  const size_t m = mesh.materials.size(), rows = (m + 255) / 256, width = 256;
   std::vector<uint32_t> texels(width * rows * 4, 0);
   for (size_t i = 0; i < m; ++i) {
     const ChunkMaterial& e = mesh.materials[i];
@@ -245,7 +249,7 @@ void GlRenderer::UploadChunk(const WorldStore& s, GpuChunk& gpu, const VoxelChun
     texels[i * 4 + 2] = s.definitions[id * 2 + 1];
   }
   glActiveTexture(GL_TEXTURE1);
-  integerTexture(gpu.materials, GL_RGBA32UI, GLsizei(width), GLsizei(rows));
+  integerTexture(gpu.materials, GL_RGBA32UI, GLsizei(width), GLsizei(pow2(rows)));
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(rows), GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
   glActiveTexture(GL_TEXTURE0);
 }

@@ -35,10 +35,6 @@ flat out int v_normal;
 flat out int v_pattern;
 flat out int v_rotation;
 
-// Per face axis: the u and v axes.
-const ivec3 kU[3] = ivec3[3](ivec3(0, 0, 1), ivec3(1, 0, 0), ivec3(1, 0, 0));
-const ivec3 kV[3] = ivec3[3](ivec3(0, 1, 0), ivec3(0, 0, 1), ivec3(0, 1, 0));
-const ivec3 kN[3] = ivec3[3](ivec3(1, 0, 0), ivec3(0, 1, 0), ivec3(0, 0, 1));
 vec4 Unpack(uint c) { return vec4(uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24)) / 255.0; }
 
 void main() {
@@ -63,7 +59,12 @@ void main() {
   int corner = reverse ? (4 - k) & 3 : k;
   int su = (corner == 1 || corner == 2) ? 1 : 0;
   int sv = corner >= 2 ? 1 : 0;
-  ivec3 p = cell + kN[axis] * (positive ? 1 : 0) + kU[axis] * (su * w) + kV[axis] * (sv * h);
+  // The face's axes without indexing (software GL would run that per vertex):
+  // x faces have u = z, v = y; y faces u = x, v = z; z faces u = x, v = y.
+  ivec3 n = ivec3(axis == 0, axis == 1, axis == 2);
+  ivec3 uAxis = ivec3(axis != 0, 0, axis == 0);
+  ivec3 vAxis = ivec3(0, axis != 1, axis == 1);
+  ivec3 p = cell + n * (positive ? 1 : 0) + uAxis * (su * w) + vAxis * (sv * h);
   v_normal = face;
   v_ao = float((ao >> uint(2 * corner)) & 3u) / 3.0;
   v_rotation = int((hi >> 4) & 3u);
