@@ -2,16 +2,20 @@
 //
 //   vb_bench --benchmark_filter=Voxel
 //
-// Targets: a typical chunk (sphere, hills) meshes in <= 60 us, a checkerboard
-// in <= 3.5 ms; >= 50 M voxel writes per second; <= 2 bytes per voxel for the
+// Targets: one chunk with its neighbours (BM_VoxelMeshChunkWithNeighbours)
+// meshes in <= 13 us (sphere), <= 12.5 us (hills), <= 0.45 ms (50% noise),
+// <= 0.46 ms (checkerboard), solid and empty no slower than 13 us / 3 ns, at
+// 8 bytes a quad; >= 50 M voxel writes per second; <= 2 bytes per voxel for the
 // 256 x 64 x 256 terrain with a 64^3 model; a ray of up to 10 cells <= 250 ns
 // (median of the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
+#include "platform/voxel/voxel_mesh_workers.h"
 #include "platform/voxel/voxel_mesher.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "platform/voxel/voxel_world.h"
@@ -267,6 +271,34 @@ void BM_VoxelRemeshTerrain(benchmark::State& state) {
   state.counters["chunks"] = double(cells.size());
 }
 BENCHMARK(BM_VoxelRemeshTerrain)->Unit(benchmark::kMillisecond);
+
+// The same on the shared worker pool: the whole remesh until every mesh is
+// shown, and (main_thread_ms) the part the calling thread spends taking
+// snapshots and handing them out.
+void BM_VoxelRemeshTerrainOnWorkers(benchmark::State& state) {
+  VoxelWorld world;
+  GenerateTerrain(world, 256, 64, 256, 2024);
+  world.SetMeshWorkers(&MeshWorkers::Shared());
+  std::vector<Vector3Int> cells;
+  world.ForEachChunk([&](const VoxelChunk& c) { cells.push_back(c.Origin()); });
+  double mainMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Vector3Int o : cells) {
+      world.SetVoxel({o.x + 5, o.y + 5, o.z + 5}, world.DefaultVoxel(), {255, 255, 255, 255});
+      world.ClearCell({o.x + 5, o.y + 5, o.z + 5});
+    }
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    world.RemeshDirty();
+    mainMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(world.FinishMeshing());
+  }
+  state.counters["chunks"] = double(cells.size());
+  state.counters["threads"] = MeshWorkers::Shared().ThreadCount();
+  state.counters["main_thread_ms"] = mainMs / double(state.iterations());
+}
+BENCHMARK(BM_VoxelRemeshTerrainOnWorkers)->Unit(benchmark::kMillisecond);
 
 // Rays from a few cells above the terrain down onto it: each crosses up to
 // ten cells before it hits.
