@@ -333,7 +333,7 @@ TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
           if (c.kinds == 2) k %= 12;
           const VoxelDefinition* d = k < 9 ? stock.stone : (k < 12 ? stock.grass : (k < 14 ? glass : marker));
           // Few tints and rotations so that merging has work to do, or many.
-          Color32 tint(k == 10 ? 200 : 255, 255, 255, 255);
+          Color32 tint(k == 10 ? 200 : 255, 255, 255, k == 8 && c.kinds == 0 ? 128 : 255);  // some see-through stone
           if (c.kinds >= 3) tint.g = uint8_t(rng() % (c.kinds == 3 ? 40 : 250));
           w.SetVoxel({x, y, z}, d, tint, k == 11 ? 1 : 0);
         }
