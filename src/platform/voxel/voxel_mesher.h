@@ -9,8 +9,8 @@
 // occlusion the renderer interpolates. Face masks, occlusion flatness and the
 // merges are worked out with bit operations on whole rows of 32 cells.
 //
-// Output: one PackedQuad (8 bytes) per rectangle, expanded into its four
-// corners by the vertex shader (one instance per quad). Quads of opaque
+// Output: one PackedQuad (8 bytes) per rectangle, uploaded as it is and
+// expanded into its four corners by the vertex shader. Quads of opaque
 // entries come first, then those of translucent ones (tint alpha below 255 or
 // a definition whose colour is translucent): ChunkMesh::opaqueCount splits them.
 // The definition and tint of a quad are in ChunkMesh::materials, indexed by
