@@ -2,16 +2,20 @@
 //
 //   vb_bench --benchmark_filter=Voxel
 //
-// Targets: a typical chunk (sphere, hills) meshes in <= 60 us, a checkerboard
-// in <= 3.5 ms; >= 50 M voxel writes per second; <= 2 bytes per voxel for the
+// Targets: one chunk with its neighbours (BM_VoxelMeshChunkWithNeighbours)
+// meshes in <= 13 us (sphere), <= 12.5 us (hills), <= 0.45 ms (50% noise),
+// <= 0.46 ms (checkerboard), solid and empty no slower than 13 us / 3 ns, at
+// 8 bytes a quad; >= 50 M voxel writes per second; <= 2 bytes per voxel for the
 // 256 x 64 x 256 terrain with a 64^3 model; a ray of up to 10 cells <= 250 ns
 // (median of the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
+#include "platform/voxel/voxel_mesh_workers.h"
 #include "platform/voxel/voxel_mesher.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "platform/voxel/voxel_world.h"
@@ -76,15 +80,53 @@ void BM_VoxelMeshChunk(benchmark::State& state) {
   const VoxelChunk* chunk = world.FindChunk({0, 0, 0});
   const VoxelChunk* around[27] = {};
   around[13] = chunk;
-  std::vector<VoxelVertex> out;
+  ChunkMesh out;
   for (auto _ : state) {
     MeshChunk(*chunk, around, &out);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.quads.data());
   }
   state.SetLabel(kKindNames[kind]);
-  state.counters["quads"] = double(out.size() / 4);
+  state.counters["quads"] = double(out.QuadCount());
 }
 BENCHMARK(BM_VoxelMeshChunk)
+    ->DenseRange(kEmpty, kChecker)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+
+// The same shape in all 27 chunks around the origin: the middle one is meshed
+// with its border read from the neighbours, as in a real world.
+void BM_VoxelMeshChunkWithNeighbours(benchmark::State& state) {
+  const ChunkKind kind = ChunkKind(state.range(0));
+  VoxelWorld world;
+  StockVoxels s = world.AddStockDefinitions();
+  const std::vector<const VoxelDefinition*> cells = Shape(s, kind);
+  const Color32 white{255, 255, 255, 255};
+  for (int cz = -1; cz <= 1; ++cz)
+    for (int cy = -1; cy <= 1; ++cy)
+      for (int cx = -1; cx <= 1; ++cx) {
+        for (int c = 0; c < kChunkVolume; ++c) {
+          if (!cells[c]) continue;
+          const int x = c & 31, z = c >> 5 & 31, y = c >> 10;
+          world.SetVoxel({cx * 32 + x, cy * 32 + y, cz * 32 + z}, cells[c], white);
+        }
+        world.IsVoxelAt({cx * 32.0, cy * 32.0, cz * 32.0}, true);
+      }
+  const VoxelChunk* around[27];
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) around[NeighbourSlot(dx, dy, dz)] = world.FindChunk({dx, dy, dz});
+  const VoxelChunk* chunk = around[13];
+  ChunkMesh out;
+  for (auto _ : state) {
+    MeshChunk(*chunk, around, &out);
+    benchmark::DoNotOptimize(out.quads.data());
+  }
+  state.SetLabel(kKindNames[kind]);
+  state.counters["quads"] = double(out.QuadCount());
+}
+BENCHMARK(BM_VoxelMeshChunkWithNeighbours)
     ->DenseRange(kEmpty, kChecker)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
@@ -229,6 +271,34 @@ void BM_VoxelRemeshTerrain(benchmark::State& state) {
   state.counters["chunks"] = double(cells.size());
 }
 BENCHMARK(BM_VoxelRemeshTerrain)->Unit(benchmark::kMillisecond);
+
+// The same on the shared worker pool: the whole remesh until every mesh is
+// shown, and (main_thread_ms) the part the calling thread spends taking
+// snapshots and handing them out.
+void BM_VoxelRemeshTerrainOnWorkers(benchmark::State& state) {
+  VoxelWorld world;
+  GenerateTerrain(world, 256, 64, 256, 2024);
+  world.SetMeshWorkers(&MeshWorkers::Shared());
+  std::vector<Vector3Int> cells;
+  world.ForEachChunk([&](const VoxelChunk& c) { cells.push_back(c.Origin()); });
+  double mainMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Vector3Int o : cells) {
+      world.SetVoxel({o.x + 5, o.y + 5, o.z + 5}, world.DefaultVoxel(), {255, 255, 255, 255});
+      world.ClearCell({o.x + 5, o.y + 5, o.z + 5});
+    }
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    world.RemeshDirty();
+    mainMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(world.FinishMeshing());
+  }
+  state.counters["chunks"] = double(cells.size());
+  state.counters["threads"] = MeshWorkers::Shared().ThreadCount();
+  state.counters["main_thread_ms"] = mainMs / double(state.iterations());
+}
+BENCHMARK(BM_VoxelRemeshTerrainOnWorkers)->Unit(benchmark::kMillisecond);
 
 // Rays from a few cells above the terrain down onto it: each crosses up to
 // ten cells before it hits.

@@ -1,6 +1,9 @@
 // The SDL side of the desktop platform: window, context, events. Drawing is
 // gl_renderer's, screenshots screenshot's.
 #include <SDL2/SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +89,12 @@ bool NoDisplay() {
 }
 
 bool SdlDesktop::Open(std::string& why) {
+#if defined(__GLIBC__)
+  // Software GL mallocs its vertex buffers for every draw: keep blocks of a
+  // few MB in the heap instead of a fresh mmap (and page faults) each time.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   // Asking SDL anyway would only add the display libraries' complaints to the reason.
   if (NoDisplay()) {
     why = kNoDisplay;

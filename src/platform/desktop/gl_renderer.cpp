@@ -1,6 +1,7 @@
 #include "platform/desktop/gl_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -72,6 +73,17 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     for (int col = 0; col < 3; ++col) out[col * 3 + row] = cof[row][col] * k;
 }
 
+// 6 indices per quad for quadCount quads (0,1,2, 0,2,3, 4,5,6, ...), for objects.
+void BuildQuadIndices(size_t quadCount, std::vector<uint32_t>* out) {
+  out->resize(quadCount * 6);
+  uint32_t* p = out->data();
+  for (size_t q = 0; q < quadCount; ++q) {
+    uint32_t b = uint32_t(q * 4);
+    p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b, p[4] = b + 2, p[5] = b + 3;
+    p += 6;
+  }
+}
+
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -84,9 +96,8 @@ struct GlRenderer::WorldStore {
   uint64_t setVersion = ~0ull;
   uint64_t seenFrame = 0;
   std::unordered_map<Vector3Int, GpuChunk, Vector3IntHash> chunks;
-  GLuint definitions = 0;
+  std::vector<uint32_t> definitions;  // by id: colour, pattern
   size_t definitionCount = ~size_t(0);
-  std::vector<uint8_t> translucentDef;  // by id: colour alpha below 1
 };
 
 struct GlRenderer::Frame {
@@ -105,15 +116,20 @@ bool GlRenderer::Init(std::string& why) {
   objectProgram_ = BuildProgram(kObjectVertexShader, kObjectFragmentShader, why);
   if (!objectProgram_) return false;
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  cu_ = {u(chunkProgram_, "u_viewProj"), u(chunkProgram_, "u_offset"),  u(chunkProgram_, "u_origin"),
-         u(chunkProgram_, "u_pass"),     u(chunkProgram_, "u_definitions"), u(chunkProgram_, "u_lightDir"),
-         u(chunkProgram_, "u_skyColor"), u(chunkProgram_, "u_fog")};
+  cu_ = {u(chunkProgram_, "u_viewProj"), u(chunkProgram_, "u_offset"),   u(chunkProgram_, "u_origin"),
+         u(chunkProgram_, "u_pass"),     u(chunkProgram_, "u_materials"), u(chunkProgram_, "u_quads"),
+         u(chunkProgram_, "u_lightDir"), u(chunkProgram_, "u_skyColor"), u(chunkProgram_, "u_fog")};
   ou_ = {u(objectProgram_, "u_viewProj"), u(objectProgram_, "u_model"),     u(objectProgram_, "u_normalMatrix"),
          u(objectProgram_, "u_color"),    u(objectProgram_, "u_style"),     u(objectProgram_, "u_edgeWidth"),
          u(objectProgram_, "u_lightDir"), u(objectProgram_, "u_skyColor"), u(objectProgram_, "u_fog")};
 
   glGenBuffers(1, &indexBuffer_);
   EnsureIndices(4096);
+  // Chunks have no vertex attributes, only the shared indices.
+  glGenVertexArrays(1, &chunkVao_);
+  glBindVertexArray(chunkVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBindVertexArray(0);
 
   std::vector<ObjectVertex> cube;
   for (int f = 0; f < 6; ++f) AddFace(cube, {0, 0, 0}, 0.5f, f, {255, 255, 255, 255});
@@ -135,11 +151,7 @@ bool GlRenderer::Init(std::string& why) {
 
 void GlRenderer::Shutdown() {
   for (auto& w : worlds_) {
-    for (auto& [coord, c] : w->chunks) {
-      glDeleteBuffers(1, &c.vbo);
-      glDeleteVertexArrays(1, &c.vao);
-    }
-    if (w->definitions) glDeleteTextures(1, &w->definitions);
+    for (auto& [coord, c] : w->chunks) DeleteChunk(c);
   }
   worlds_.clear();
   for (auto& [m, b] : blueprints_) {
@@ -149,6 +161,8 @@ void GlRenderer::Shutdown() {
   blueprints_.clear();
   if (cubeVbo_) glDeleteBuffers(1, &cubeVbo_);
   if (cubeVao_) glDeleteVertexArrays(1, &cubeVao_);
+  if (chunkVao_) glDeleteVertexArrays(1, &chunkVao_);
+  chunkVao_ = 0;
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (chunkProgram_) glDeleteProgram(chunkProgram_);
   if (objectProgram_) glDeleteProgram(objectProgram_);
@@ -176,66 +190,85 @@ void GlRenderer::UploadDefinitions(WorldStore& s, const VoxelWorld& world) {
   size_t count = world.DefinitionCount();
   if (count == s.definitionCount) return;
   s.definitionCount = count;
-  int rows = int(count / 256) + 1;
-  std::vector<uint8_t> texels(size_t(512) * size_t(rows) * 4, 0);
-  s.translucentDef.assign(size_t(rows) * 256, 0);
+  // Colour (r | g << 8 | b << 16 | a << 24) and pattern by id; the chunks' palette tables copy from here.
+  s.definitions.assign((count + 1) * 2, 0);
   for (size_t id = 1; id <= count; ++id) {
     const VoxelDefinition* d = world.FindDefinition(uint16_t(id));
     if (!d) continue;
-    size_t at = ((id >> 8) * 512 + (id & 255) * 2) * 4;
-    Color32 c = Color32::FromColor(d->colour);
-    texels[at] = c.r, texels[at + 1] = c.g, texels[at + 2] = c.b, texels[at + 3] = c.a;
-    texels[at + 4] = uint8_t(std::clamp(d->texture, 0, 255));
-    texels[at + 5] = d->opaque ? 255 : 0;
-    s.translucentDef[id] = c.a < 255;
+    s.definitions[id * 2] = Color32::FromColor(d->colour).Packed();
+    s.definitions[id * 2 + 1] = uint32_t(std::clamp(d->texture, 0, 255));
   }
-  if (!s.definitions) glGenTextures(1, &s.definitions);
-  glBindTexture(GL_TEXTURE_2D, s.definitions);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Chunks decide their passes from these alphas.
+  // Their palette tables hold definitions: upload them again.
   for (auto& [coord, c] : s.chunks) c.version = ~0u;
 }
 
-void GlRenderer::UploadChunk(WorldStore& s, GpuChunk& gpu, const VoxelChunk& chunk) {
+// Quads per row of a chunk's quad texture.
+constexpr int kQuadRow = 1024;
+
+void GlRenderer::UploadChunk(const WorldStore& s, GpuChunk& gpu, const VoxelChunk& chunk) {
   const ChunkMesh& mesh = chunk.Mesh();
   gpu.chunk = &chunk;
   gpu.version = mesh.version;
-  gpu.indexCount = GLsizei(mesh.QuadCount() * 6);
-  gpu.hasOpaque = gpu.hasTranslucent = false;
-  for (const VoxelVertex& v : mesh.vertices) {
-    uint8_t tintAlpha = reinterpret_cast<const uint8_t*>(&v)[11];  // byte 11 of the documented layout
-    bool clear = tintAlpha < 255 || (v.definition < s.translucentDef.size() && s.translucentDef[v.definition]);
-    (clear ? gpu.hasTranslucent : gpu.hasOpaque) = true;
-    if (gpu.hasOpaque && gpu.hasTranslucent) break;
-  }
+  gpu.quadCount = GLsizei(mesh.QuadCount());
+  gpu.opaqueCount = GLsizei(mesh.opaqueCount);
   ++stats_.chunksUploaded;
-  if (mesh.vertices.empty()) return;  // keep the buffers for when it fills again
+  if (mesh.quads.empty()) return;  // keep the textures for when it fills again
+  stats_.bytesUploaded += int64_t(mesh.quads.size() * sizeof(PackedQuad) + mesh.materials.size() * 16);
   EnsureIndices(mesh.QuadCount());
-  if (!gpu.vao) {
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vbo);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    const GLsizei stride = sizeof(VoxelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribIPointer(0, 4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(4));
-    glEnableVertexAttribArray(2);
-    glVertexAttribIPointer(2, 1, GL_UNSIGNED_SHORT, stride, reinterpret_cast<void*>(6));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBindVertexArray(0);
+  if (!gpu.quads) {
+    glGenTextures(1, &gpu.quads);
+    glGenTextures(1, &gpu.materials);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(VoxelVertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  auto integerTexture = [](GLuint tex, GLenum format, GLsizei width, GLsizei rows) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, rows, 0, format == GL_RG32UI ? GL_RG_INTEGER : GL_RGBA_INTEGER,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  };
+  // Software GL builds a shader variant per kind of texture size (power of
+  // two or not): sizes are powers of two, so a few variants serve every chunk.
+  auto pow2 = [](size_t v) { return std::bit_ceil(std::max<size_t>(v, 1)); };
+  // The quads as they are, kQuadRow a row; the last row partly filled.
+  const size_t n = mesh.quads.size(), full = n / kQuadRow, rest = n % kQuadRow;
+  glActiveTexture(GL_TEXTURE2);
+  integerTexture(gpu.quads, GL_RG32UI, kQuadRow, GLsizei(pow2(full + (rest ? 1 : 0))));
+  if (full)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kQuadRow, GLsizei(full), GL_RG_INTEGER, GL_UNSIGNED_INT, mesh.quads.data());
+  if (rest)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLsizei(full), GLsizei(rest), 1, GL_RG_INTEGER, GL_UNSIGNED_INT,
+                    mesh.quads.data() + full * kQuadRow);
+  // The palette table, 256 entries a row: definition colour, tint, pattern, so
+  // that a corner reads its quad and one texel of this.
+  const size_t m = mesh.materials.size(), rows = (m + 255) / 256, width = 256;
+  std::vector<uint32_t> texels(width * rows * 4, 0);
+  for (size_t i = 0; i < m; ++i) {
+    const ChunkMaterial& e = mesh.materials[i];
+    const size_t id = e.definition * size_t(2) < s.definitions.size() ? e.definition : 0;
+    texels[i * 4] = s.definitions[id * 2];
+    texels[i * 4 + 1] = e.tint.Packed();
+    texels[i * 4 + 2] = s.definitions[id * 2 + 1];
+  }
+  glActiveTexture(GL_TEXTURE1);
+  integerTexture(gpu.materials, GL_RGBA32UI, GLsizei(width), GLsizei(pow2(rows)));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(rows), GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// Draws quads [first, first + count) of a chunk: six indices a quad from the
+// shared index buffer, whose values tell the vertex shader quad and corner.
+void GlRenderer::DrawQuads(const GpuChunk& c, GLsizei first, GLsizei count) {
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, c.quads);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, c.materials);
+  glActiveTexture(GL_TEXTURE0);
+  double t = NowMs();
+  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 6 * sizeof(uint32_t)));
+  stats_.submitMs += NowMs() - t;
+  stats_.triangles += int64_t(count) * 2;
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::SyncWorld(WorldStore& s, const VoxelWorld& world) {
@@ -254,8 +287,7 @@ void GlRenderer::SyncWorld(WorldStore& s, const VoxelWorld& world) {
         ++it;
         continue;
       }
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteVertexArrays(1, &it->second.vao);
+      DeleteChunk(it->second);
       it = s.chunks.erase(it);
     }
   }
@@ -275,13 +307,13 @@ void GlRenderer::DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChun
   glUniform3f(cu_.lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
   glUniform3f(cu_.skyColor, f.sky.r, f.sky.g, f.sky.b);
   glUniform2f(cu_.fog, kFogStart, kFogEnd);
-  glUniform1i(cu_.definitions, 0);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(cu_.materials, 1);
+  glUniform1i(cu_.quads, 2);
+  glBindVertexArray(chunkVao_);
   for (auto& w : worlds_) {
     if (w->seenFrame != frame_) continue;
-    glBindTexture(GL_TEXTURE_2D, w->definitions);
     for (auto& [coord, c] : w->chunks) {
-      if (!c.indexCount || !c.vao) continue;
+      if (!c.quadCount || !c.quads) continue;
       Vector3d origin(coord.x * double(kChunkSize), coord.y * double(kChunkSize), coord.z * double(kChunkSize));
       Vector3 lo = (origin - f.eye).ToFloat();
       Vector3 hi = lo + Vector3{float(kChunkSize), float(kChunkSize), float(kChunkSize)};
@@ -290,13 +322,12 @@ void GlRenderer::DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChun
         continue;
       }
       ++stats_.chunksDrawn;
-      if (c.hasTranslucent) translucent.push_back({w.get(), &c});
-      if (!c.hasOpaque) continue;
+      if (c.quadCount > c.opaqueCount) translucent.push_back({w.get(), &c});
+      if (!c.opaqueCount) continue;
       glUniform3f(cu_.offset, lo.x, lo.y, lo.z);
       glUniform3i(cu_.origin, coord.x * kChunkSize, coord.y * kChunkSize, coord.z * kChunkSize);
-      glUniform1i(cu_.pass, c.hasTranslucent ? 1 : 0);
-      glBindVertexArray(c.vao);
-      Submit(c.indexCount);
+      glUniform1i(cu_.pass, 1);
+      DrawQuads(c, 0, c.opaqueCount);
     }
   }
   glBindVertexArray(0);
@@ -315,19 +346,14 @@ void GlRenderer::DrawTranslucentChunks(Frame& f, std::vector<std::pair<WorldStor
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glUniform1i(cu_.pass, 2);
-  WorldStore* bound = nullptr;
+  glBindVertexArray(chunkVao_);
   for (auto& [w, c] : list) {
-    if (w != bound) {
-      glBindTexture(GL_TEXTURE_2D, w->definitions);
-      bound = w;
-    }
     Vector3Int k = c->chunk->Coord();
     Vector3d origin(k.x * double(kChunkSize), k.y * double(kChunkSize), k.z * double(kChunkSize));
     Vector3 lo = (origin - f.eye).ToFloat();
     glUniform3f(cu_.offset, lo.x, lo.y, lo.z);
     glUniform3i(cu_.origin, k.x * kChunkSize, k.y * kChunkSize, k.z * kChunkSize);
-    glBindVertexArray(c->vao);
-    Submit(c->indexCount);
+    DrawQuads(*c, c->opaqueCount, c->quadCount - c->opaqueCount);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -432,14 +458,15 @@ void GlRenderer::DrawHud(int width, int height) {
                   stats_.uiBatches, stats_.uiCpuMs);
 
   if (overlay_) {
-    char buf[4][128];
+    char buf[4][160];
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     std::snprintf(buf[0], sizeof buf[0], "frame %.1f ms (%.0f fps)", frameMs_, fps);
     // "in GL": inside the clear and draw calls, where software GL does its rendering.
     std::snprintf(buf[1], sizeof buf[1], "render %.2f ms cpu (%.2f in GL), %d draw calls", lastCpuMs_, lastSubmitMs_,
                   stats_.drawCalls);
-    std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed", stats_.chunksDrawn,
-                  stats_.chunksCulled, stats_.chunksRemeshed);
+    std::snprintf(buf[2], sizeof buf[2], "chunks %d drawn, %d culled, %d remeshed, %d uploaded (%.1f KB)",
+                  stats_.chunksDrawn, stats_.chunksCulled, stats_.chunksRemeshed, stats_.chunksUploaded,
+                  double(stats_.bytesUploaded) / 1024.0);
     std::snprintf(buf[3], sizeof buf[3], "F3 stats   F11 full screen");
     float w = text_.Width(uiLine, 1);
     for (auto& b : buf) w = std::max(w, text_.Width(b, 1));
@@ -458,17 +485,19 @@ void GlRenderer::DrawHud(int width, int height) {
   glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::DeleteChunk(GpuChunk& c) {
+  glDeleteTextures(1, &c.quads);
+  glDeleteTextures(1, &c.materials);
+  c.quads = c.materials = 0;
+}
+
 void GlRenderer::DropUnused() {
   for (auto it = worlds_.begin(); it != worlds_.end();) {
     if ((*it)->seenFrame == frame_) {
       ++it;
       continue;
     }
-    for (auto& [coord, c] : (*it)->chunks) {
-      glDeleteBuffers(1, &c.vbo);
-      glDeleteVertexArrays(1, &c.vao);
-    }
-    if ((*it)->definitions) glDeleteTextures(1, &(*it)->definitions);
+    for (auto& [coord, c] : (*it)->chunks) DeleteChunk(c);
     it = worlds_.erase(it);
   }
   // Blueprints unseen for a while (a model no longer shown) give their buffers back.

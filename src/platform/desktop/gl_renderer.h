@@ -8,10 +8,13 @@
 // It uses only the GLES 3.0 API and GLSL ES 3.00, so it runs unchanged on
 // Android. What it draws, from plain data the game sets:
 //   - every VoxelEnvironment's chunks: uploaded when a chunk's mesh version
-//     changes, dropped when the chunk is gone (ChunkSetVersion), one draw call
-//     per chunk in view (boxes outside the view frustum are skipped), back
-//     faces culled; lit by a sun and a sky ambient, darkened by the vertex
-//     ambient occlusion, fogged toward the camera's background colour;
+//     changes (its 8-byte packed quads and its palette table, voxel_mesher.h,
+//     as two integer textures), dropped when the chunk is gone
+//     (ChunkSetVersion); one draw per chunk in view and pass (boxes outside
+//     the view frustum are skipped) of six shared indices a quad, from which
+//     the vertex shader finds its quad and corner and expands the quad;
+//     back faces culled; lit by a sun and a sky ambient, darkened by the
+//     corner ambient occlusion, fogged toward the camera's background colour;
 //   - every enabled MeshRenderer on an active object (draw_list.h);
 //   - the UI's canvases (gl_ui.h): world-space labels after the world, then
 //     the screen canvases over it;
@@ -37,9 +40,8 @@
 // by the voxel's texture rotation: 0 plain (a faint rim), 1 grass (green top,
 // dirt sides with a green fringe), 2 dirt, 3 stone, 4 wood (rings on the
 // ends, grain on the sides), 5 leaves, 6 sand, 7 brick, 8 planks, 9 glass
-// (a light frame); other values draw plain. The definition table goes to the
-// GPU as a small RGBA texture: two texels per definition id (colour, then
-// pattern), 256 ids a row.
+// (a light frame); other values draw plain. Each chunk's palette table carries
+// the colour and pattern of its definitions beside the tints.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -65,6 +67,7 @@ struct RenderStats {
   int chunksDrawn = 0;
   int chunksCulled = 0;    // outside the view
   int chunksUploaded = 0;  // meshes sent to the GPU this frame
+  int64_t bytesUploaded = 0;  // their quads and palette tables
   int chunksRemeshed = 0;  // VoxelEnvironment::remeshedLastFrame, summed
   int objectsDrawn = 0;
   int uiDrawCalls = 0;     // of drawCalls, the UI pass's
@@ -98,9 +101,9 @@ class GlRenderer {
   struct GpuChunk {
     const VoxelChunk* chunk = nullptr;
     uint32_t version = 0;
-    GLuint vbo = 0, vao = 0;
-    GLsizei indexCount = 0;
-    bool hasOpaque = false, hasTranslucent = false;
+    GLuint quads = 0;      // the packed quads as they are (RG32UI, 1024 a row)
+    GLuint materials = 0;  // the palette table (RGBA32UI: definition colour, tint, pattern)
+    GLsizei quadCount = 0, opaqueCount = 0;
     uint64_t seenFrame = 0;
   };
   struct WorldStore;
@@ -114,7 +117,9 @@ class GlRenderer {
 
   void SyncWorld(WorldStore& store, const VoxelWorld& world);
   void UploadDefinitions(WorldStore& store, const VoxelWorld& world);
-  void UploadChunk(WorldStore& store, GpuChunk& gpu, const VoxelChunk& chunk);
+  void UploadChunk(const WorldStore& store, GpuChunk& gpu, const VoxelChunk& chunk);
+  void DrawQuads(const GpuChunk& c, GLsizei first, GLsizei count);
+  void DeleteChunk(GpuChunk& c);
   void EnsureIndices(size_t quads);
   void DrawChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChunk*>>& translucent);
   void DrawTranslucentChunks(Frame& f, std::vector<std::pair<WorldStore*, GpuChunk*>>& translucent);
@@ -133,7 +138,7 @@ class GlRenderer {
 
   GLuint chunkProgram_ = 0, objectProgram_ = 0;
   struct ChunkUniforms {
-    GLint viewProj, offset, origin, pass, definitions, lightDir, skyColor, fog;
+    GLint viewProj, offset, origin, pass, materials, quads, lightDir, skyColor, fog;
   } cu_{};
   struct ObjectUniforms {
     GLint viewProj, model, normalMatrix, color, style, edgeWidth, lightDir, skyColor, fog;
@@ -141,6 +146,7 @@ class GlRenderer {
   GLuint indexBuffer_ = 0;
   size_t indexQuads_ = 0;
   GLuint cubeVao_ = 0, cubeVbo_ = 0;
+  GLuint chunkVao_ = 0;  // no attributes: the chunk shader reads its quads from a texture
   std::vector<std::unique_ptr<WorldStore>> worlds_;
   std::unordered_map<const ModelDefinition*, BlueprintMesh> blueprints_;
   GlText text_;

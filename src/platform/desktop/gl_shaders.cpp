@@ -22,13 +22,10 @@ namespace vb {
 const char* const kChunkVertexShader = R"(#version 300 es
 precision highp float;
 precision highp int;
-layout(location = 0) in uvec4 a_corner;      // x, y, z in the chunk, packed bits
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in uint a_definition;
-layout(location = 3) in vec4 a_tint;
 uniform mat4 u_viewProj;
 uniform vec3 u_offset;                       // chunk origin minus the eye
-uniform highp sampler2D u_definitions;       // per definition: colour texel, then (pattern, flags)
+uniform highp usampler2D u_materials;        // per palette index: definition colour, tint (r | g << 8 | b << 16 | a << 24), pattern
+uniform highp usampler2D u_quads;            // the chunk's packed quads (voxel_mesher.h), 1024 a row
 out vec3 v_rel;
 out vec3 v_local;
 out vec2 v_uv;
@@ -37,17 +34,45 @@ out vec4 v_color;
 flat out int v_normal;
 flat out int v_pattern;
 flat out int v_rotation;
+
+vec4 Unpack(uint c) { return vec4(uvec4(c & 255u, (c >> 8) & 255u, (c >> 16) & 255u, c >> 24)) / 255.0; }
+
 void main() {
-  int bits = int(a_corner.w);
-  v_normal = bits & 7;
-  v_ao = float((bits >> 3) & 3) / 3.0;
-  v_rotation = (bits >> 5) & 3;
-  int id = int(a_definition);
-  ivec2 at = ivec2((id & 255) * 2, id >> 8);
-  v_color = texelFetch(u_definitions, at, 0) * a_tint;
-  v_pattern = int(texelFetch(u_definitions, at + ivec2(1, 0), 0).r * 255.0 + 0.5);
-  v_uv = a_uv;
-  v_local = vec3(a_corner.xyz);
+  // Indices run 4 per quad (triangles 0 1 2, 0 2 3): quad and corner slot.
+  int quad = gl_VertexID >> 2;
+  uvec2 bits = texelFetch(u_quads, ivec2(quad & 1023, quad >> 10), 0).xy;
+  uint lo = bits.x, hi = bits.y;
+  ivec3 cell = ivec3(int(lo & 31u), int((lo >> 5) & 31u), int((lo >> 10) & 31u));
+  int w = int((lo >> 15) & 31u) + 1;
+  int h = int((lo >> 20) & 31u) + 1;
+  int face = int((lo >> 25) & 7u);
+  uint ao = (lo >> 28) | ((hi & 15u) << 4);
+  int index = int((hi >> 8) & 0xffffu);
+  int axis = face / 2;
+  bool positive = (face & 1) == 0;
+  // Corners (-,-) (+,-) (+,+) (-,+) wind clockwise seen from outside for +x, +y and -z.
+  bool reverse = axis == 2 ? !positive : positive;
+  int a0 = int(ao & 3u), a1 = int((ao >> 2) & 3u), a2 = int((ao >> 4) & 3u), a3 = int((ao >> 6) & 3u);
+  // Split along the darker diagonal: through corners 1 and 3 when 0 and 2 are brighter.
+  int first = a0 + a2 > a1 + a3 ? 1 : 0;
+  int k = ((gl_VertexID & 3) + first) & 3;
+  int corner = reverse ? (4 - k) & 3 : k;
+  int su = (corner == 1 || corner == 2) ? 1 : 0;
+  int sv = corner >= 2 ? 1 : 0;
+  // The face's axes without indexing (software GL would run that per vertex):
+  // x faces have u = z, v = y; y faces u = x, v = z; z faces u = x, v = y.
+  ivec3 n = ivec3(axis == 0, axis == 1, axis == 2);
+  ivec3 uAxis = ivec3(axis != 0, 0, axis == 0);
+  ivec3 vAxis = ivec3(0, axis != 1, axis == 1);
+  ivec3 p = cell + n * (positive ? 1 : 0) + uAxis * (su * w) + vAxis * (sv * h);
+  v_normal = face;
+  v_ao = float((ao >> uint(2 * corner)) & 3u) / 3.0;
+  v_rotation = int((hi >> 4) & 3u);
+  uvec4 m = texelFetch(u_materials, ivec2(index & 255, index >> 8), 0);
+  v_color = Unpack(m.x) * Unpack(m.y);
+  v_pattern = int(m.z);
+  v_uv = vec2(float(su * w), float(sv * h));
+  v_local = vec3(p);
   v_rel = v_local + u_offset;
   gl_Position = u_viewProj * vec4(v_rel, 1.0);
 }

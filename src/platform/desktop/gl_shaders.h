@@ -14,7 +14,8 @@
 
 namespace vb {
 
-// Voxel chunks: the mesher's 12-byte vertices as-is.
+// Voxel chunks: the mesher's 8-byte packed quads read from an integer texture,
+// expanded from the shared quad indices.
 extern const char* const kChunkVertexShader;
 extern const char* const kChunkFragmentShader;
 // Objects: cubes, blueprints and character boxes.

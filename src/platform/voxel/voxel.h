@@ -6,9 +6,10 @@
 //   auto shared = vb::Resources::Load<vb::ModelDefinition>("models/House");  // model_resource.h
 //   GameObject* bp = vb::CreateModelHighlight(*model, pivot);  // a translucent blueprint
 //
-// Also here: chunks and their meshes (voxel_chunk.h, voxel_mesher.h), the
-// terrain generators, the third-person character controller and the
-// default inventory window. Positions are doubles; cells are integer triples.
+// Also here: chunks and their meshes (voxel_chunk.h, voxel_mesher.h: 8-byte
+// packed quads), the worker pool that remeshes off the main thread
+// (voxel_mesh_workers.h), the terrain generators, the third-person character
+// controller and the default inventory window. Positions are doubles; cells are integer triples.
 #pragma once
 
 #include "platform/voxel/character_controller.h"
@@ -18,6 +19,7 @@
 #include "platform/voxel/vox_reader.h"
 #include "platform/voxel/vox_writer.h"
 #include "platform/voxel/voxel_environment.h"
+#include "platform/voxel/voxel_mesh_workers.h"
 #include "platform/voxel/voxel_model.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "platform/voxel/voxel_world.h"

@@ -184,7 +184,7 @@ size_t VoxelChunk::MemoryBytes(bool includeMesh) const {
   size_t bytes = sizeof(*this) + IndexWords(bits_) * sizeof(uint16_t) +
                  palette_.capacity() * sizeof(PaletteEntry) + keys_.capacity() * sizeof(uint64_t) +
                  counts_.capacity() * sizeof(uint32_t) + free_.capacity() * sizeof(uint32_t);
-  if (includeMesh) bytes += mesh_.vertices.capacity() * sizeof(VoxelVertex);
+  if (includeMesh) bytes += mesh_.quads.capacity() * sizeof(PackedQuad) + mesh_.materials.capacity() * sizeof(ChunkMaterial);
   return bytes;
 }
 

@@ -47,6 +47,7 @@ enum VoxelFlag : uint8_t {
   kVoxelNonEmpty = 1,  // a definition is set
   kVoxelContent = 2,   // drawn, read as a voxel, hit by ray casts as content
   kVoxelOpaque = 4,    // hides neighbouring faces (only together with content)
+  kVoxelClearDefinition = 8,  // the definition's colour is translucent (drawn in the translucent pass)
 };
 
 struct PaletteEntry {
@@ -60,13 +61,6 @@ struct PaletteEntry {
 inline constexpr uint64_t PaletteKey(uint16_t definition, Color32 tint, uint8_t rotation) {
   return uint64_t(definition) | uint64_t(rotation) << 16 | uint64_t(tint.Packed()) << 32;
 }
-
-// The render mesh of a chunk; see voxel_mesher.h for the vertex layout.
-struct ChunkMesh {
-  std::vector<VoxelVertex> vertices;  // 4 per quad
-  uint32_t version = 0;               // bumped by every remesh
-  size_t QuadCount() const { return vertices.size() / 4; }
-};
 
 class VoxelChunk {
  public:
@@ -191,6 +185,9 @@ class VoxelChunk {
   ChunkMesh mesh_;
   bool dirty_ = false;
   bool urgent_ = false;
+  int pending_ = 0;          // meshes of it still on the workers
+  uint64_t serial_ = 0;      // tells a chunk from a later one at the same place
+  uint64_t meshTicket_ = 0;  // of the mesh it shows; older results are dropped
 };
 
 }  // namespace vb

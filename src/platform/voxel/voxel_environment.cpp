@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/engine/log.h"
+#include "platform/voxel/voxel_mesh_workers.h"
 
 namespace vb {
 
@@ -12,6 +13,7 @@ void VoxelEnvironment::Awake() {
   system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] {
     // Every changed write leaves its chunk dirty until this remesh, so look before it.
     if (deleted_ && !saveDeleted()) deleted_ = false;
+    world.SetMeshWorkers(meshOnWorkers ? &MeshWorkers::Shared() : nullptr);
     remeshedLastFrame = world.RemeshDirty(remeshBudget);
   });
 }

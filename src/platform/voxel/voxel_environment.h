@@ -17,7 +17,8 @@
 // SaveWorld always writes.
 //
 // It remeshes the world once per frame before anything is drawn, so "redraw
-// now" changes are visible in the frame that made them. The renderer finds
+// now" changes are visible in the frame that made them; other changes are
+// meshed on worker threads and shown a frame later. The renderer finds
 // it with FindObjectOfType.
 #pragma once
 
@@ -36,6 +37,8 @@ class VoxelEnvironment : public MonoBehaviour {
   std::string savePath;
   // How many chunks without redraw now are meshed per frame.
   int remeshBudget = 64;
+  // Mesh on the shared worker pool (voxel_mesh_workers.h); false meshes on the main thread.
+  bool meshOnWorkers = true;
   int remeshedLastFrame = 0;
 
   void Awake() override;

@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 
 #include "platform/voxel/voxel_chunk.h"
 
@@ -15,18 +14,21 @@ namespace {
 // taken from its 26 neighbours. Row (y, z) for y, z in -1..32 sits at
 // [(y + 1) * kPad + z + 1]; cell x in -1..32 is bit x + 1.
 constexpr int kPad = kChunkSize + 2;
+constexpr int kPadRows = kPad * kPad;
 
-// Key of a face: palette entry in the low 16 bits, the occlusion of its four
-// corners above it. Only equal keys merge, and that keeps occlusion exact:
-// side by side, two visible faces compute their shared corners from the same
-// three cells, so equal corner values mean the occlusion does not change
-// along the merge.
-
-// Occlusion by the 3x3 cells in front of a face. Code bit (b + 1) * 3 + (a + 1)
+// What one face's 3 x 3 cells in front of it say. Code bit (b + 1) * 3 + (a + 1)
 // is the cell at offset a along u and b along v. Corners run (-,-) (+,-) (+,+)
 // (-,+); each gets 3 minus its occluders, or 0 when both sides are blocked.
-constexpr std::array<uint16_t, 512> MakeOcclusionTable() {
-  std::array<uint16_t, 512> table{};
+// flat bit 0: occlusion does not change along u (corner 0 = 1, 3 = 2), bit 1:
+// not along v (0 = 3, 1 = 2). Two visible faces side by side share the cells
+// of their common corners, so they have equal occlusion exactly when both are
+// flat along the direction between them.
+struct FaceCode {
+  uint8_t ao;
+  uint8_t flat;
+};
+constexpr std::array<FaceCode, 512> MakeCodes() {
+  std::array<FaceCode, 512> table{};
   for (int code = 0; code < 512; ++code) {
     auto at = [code](int a, int b) { return (code >> ((b + 1) * 3 + (a + 1))) & 1; };
     const int su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
@@ -35,11 +37,12 @@ constexpr std::array<uint16_t, 512> MakeOcclusionTable() {
       int s1 = at(su[k], 0), s2 = at(0, sv[k]), c = at(su[k], sv[k]);
       ao[k] = (s1 && s2) ? 0 : 3 - (s1 + s2 + c);
     }
-    table[code] = uint16_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
+    table[code].ao = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
+    table[code].flat = uint8_t((ao[0] == ao[1] && ao[3] == ao[2]) | (ao[0] == ao[3] && ao[1] == ao[2]) << 1);
   }
   return table;
 }
-constexpr std::array<uint16_t, 512> kOcclusion = MakeOcclusionTable();
+constexpr std::array<FaceCode, 512> kCodes = MakeCodes();
 
 // In place: bit j of a[i] moves to bit i of a[j]. Two rows per 64-bit word
 // (row 2i low, 2i + 1 high), so each swap moves two rows' worth of bits.
@@ -69,22 +72,8 @@ inline void Transpose32(uint32_t* a) {
   std::memcpy(a, w, sizeof w);
 }
 
-struct Scratch {
-  uint64_t pad[kPad * kPad];   // occluders in rows along x: [(y + 1) * kPad + z + 1], bit x + 1
-  uint64_t padT[kPad * kPad];  // the same in rows along z: [(y + 1) * kPad + x + 1], bit z + 1
-  uint32_t drawT[kChunkRows];  // drawn cells in rows along z: [x * 32 + y], bit z
-  uint32_t face[kChunkRows];   // faces of one direction: [slice * 32 + v], bit u
-  uint32_t keys[kChunkRows];   // face keys of the current slice: [v * 32 + u]
-  std::vector<VoxelVertex> verts;  // grows to the biggest mesh made on this thread
-};
-
-Scratch& GetScratch() {
-  thread_local std::unique_ptr<Scratch> scratch(new Scratch);
-  return *scratch;
-}
-
 void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad) {
-  std::memset(pad, 0, sizeof(uint64_t) * kPad * kPad);
+  std::memset(pad, 0, sizeof(uint64_t) * kPadRows);
   for (int dz = -1; dz <= 1; ++dz) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
@@ -96,11 +85,11 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
         const int z0 = dz < 0 ? kChunkMask : 0, z1 = dz > 0 ? 0 : kChunkMask;
         for (int y = y0; y <= y1; ++y) {
           uint64_t* row = pad + (y + 1 + dy * kChunkSize) * kPad + 1 + dz * kChunkSize;
-          for (int z = z0; z <= z1; ++z) {
-            uint32_t w = m[y * kChunkSize + z];
-            if (!w) continue;
-            uint64_t bits = dx == 0 ? uint64_t(w) << 1 : (dx < 0 ? uint64_t(w >> 31) : uint64_t(w & 1) << 33);
-            row[z] |= bits;
+          const uint32_t* src = m + y * kChunkSize;
+          if (dx == 0) {
+            for (int z = z0; z <= z1; ++z) row[z] |= uint64_t(src[z]) << 1;
+          } else {
+            for (int z = z0; z <= z1; ++z) row[z] |= dx < 0 ? uint64_t(src[z] >> 31) : uint64_t(src[z] & 1) << 33;
           }
         }
       }
@@ -108,17 +97,73 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
   }
 }
 
-// Faces along x read their neighbourhood in rows along z, so that all six
+// What the mesher reads, wherever it lives (the chunk itself or a snapshot).
+struct Source {
+  const uint64_t* pad = nullptr;      // kPadRows words, see above
+  const uint32_t* content = nullptr;  // the chunk's drawn cells, as VoxelChunk::ContentMask
+  const uint8_t* index = nullptr;     // packed palette indices
+  int bits = 0;
+  const PaletteEntry* palette = nullptr;
+  uint32_t paletteSize = 0;
+  uint32_t uniform = 0;   // the one drawn entry, when drawn == 1
+  int drawn = 0;          // live entries with content
+  bool allOpaque = true;  // every drawn entry is opaque
+};
+
+// One opaque voxel in every cell.
+bool SolidOpaque(const VoxelChunk* c) { return c && c->IndexBits() == 0 && (c->Entry(0).flags & kVoxelOpaque); }
+
+// Fills the summary fields from the chunk's reference counts; drawn stays 0
+// when nothing can show.
+void Summarise(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], Source* s) {
+  s->drawn = 0;
+  s->allOpaque = true;
+  if (chunk.NonEmptyCount() == chunk.NoContentCount()) return;
+  // Deep underground: a solid chunk between solid chunks has no face to show.
+  if (SolidOpaque(&chunk) && SolidOpaque(neighbours[NeighbourSlot(1, 0, 0)]) &&
+      SolidOpaque(neighbours[NeighbourSlot(-1, 0, 0)]) && SolidOpaque(neighbours[NeighbourSlot(0, 1, 0)]) &&
+      SolidOpaque(neighbours[NeighbourSlot(0, -1, 0)]) && SolidOpaque(neighbours[NeighbourSlot(0, 0, 1)]) &&
+      SolidOpaque(neighbours[NeighbourSlot(0, 0, -1)]))
+    return;
+  for (uint32_t i = 0; i < chunk.PaletteSize(); ++i) {
+    const uint8_t f = chunk.Entry(i).flags;
+    if (chunk.EntryRefCount(i) == 0 || !(f & kVoxelContent)) continue;
+    ++s->drawn, s->uniform = i;
+    s->allOpaque = s->allOpaque && (f & kVoxelOpaque);
+  }
+}
+
+struct Scratch {
+  uint64_t pad[kPadRows];      // for meshing straight from a chunk
+  uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
+  uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
+  // One slice, rows v, bits u.
+  uint32_t face[kChunkSize + 1];  // face[32] stays 0
+  uint32_t flatU[kChunkSize + 1], flatV[kChunkSize + 1];
+  uint32_t mergeU[kChunkSize], mergeV[kChunkSize];  // merges with the face at u + 1 / v + 1
+  uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
+  uint8_t ao[kChunkSize][kChunkSize];              // corner occlusion of each face
+  std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
+  std::vector<PackedQuad> opaque, clear;
+};
+
+Scratch& GetScratch() {
+  thread_local std::unique_ptr<Scratch> scratch(new Scratch{});
+  return *scratch;
+}
+
+// Faces along x read their neighbourhood in rows of an x layer, so all six
 // directions walk rows the same way.
-void BuildTransposed(const VoxelChunk& chunk, bool allOpaque, const uint64_t* pad, uint64_t* padT, uint32_t* drawT) {
+void BuildLayers(const Source& src, Scratch& s) {
+  const uint64_t* pad = src.pad;
   uint32_t t[kChunkSize];
+  uint64_t b[kPad];
   for (int y = 0; y < kPad; ++y) {
     const uint64_t* a = pad + y * kPad;  // a[z'] bit x'
-    uint64_t* b = padT + y * kPad;       // b[x'] bit z'
     uint64_t any = 0;
     for (int z = 0; z < kPad; ++z) any |= a[z];
     if (!any) {
-      std::memset(b, 0, sizeof(uint64_t) * kPad);
+      for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = 0;
       continue;
     }
     for (int z = 0; z < kChunkSize; ++z) t[z] = uint32_t(a[z + 1] >> 1);
@@ -126,40 +171,37 @@ void BuildTransposed(const VoxelChunk& chunk, bool allOpaque, const uint64_t* pa
     b[0] = b[kPad - 1] = 0;
     for (int x = 0; x < kChunkSize; ++x) b[x + 1] = uint64_t(t[x]) << 1;
     // The rim: cells x = -1 and x = 32 become whole rows, z = -1 and 32 single bits.
-    for (int z = 0; z < kPad; ++z) {
-      b[0] |= (a[z] & 1) << z;
-      b[kPad - 1] |= (a[z] >> (kPad - 1) & 1) << z;
+    if (any & (1ull | 1ull << (kPad - 1))) {
+      for (int z = 0; z < kPad; ++z) {
+        b[0] |= (a[z] & 1) << z;
+        b[kPad - 1] |= (a[z] >> (kPad - 1) & 1) << z;
+      }
     }
     const uint64_t lo = a[0], hi = a[kPad - 1];
     if (lo | hi) {
       for (int x = 1; x <= kChunkSize; ++x) b[x] |= (lo >> x & 1) | (hi >> x & 1) << (kPad - 1);
     }
+    for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
   }
-  if (allOpaque) {
+  const uint32_t* draw = src.content;
+  if (src.allOpaque) {
     // Drawn cells are exactly the chunk's own occluders.
     for (int x = 0; x < kChunkSize; ++x)
-      for (int y = 0; y < kChunkSize; ++y) drawT[x * kChunkSize + y] = uint32_t(padT[(y + 1) * kPad + x + 1] >> 1);
+      for (int y = 0; y < kChunkSize; ++y) s.drawX[x * kChunkSize + y] = uint32_t(s.padX[(x + 1) * kPad + y + 1] >> 1);
     return;
   }
-  const uint32_t* draw = chunk.ContentMask();
   for (int y = 0; y < kChunkSize; ++y) {
     uint32_t any = 0;
     for (int z = 0; z < kChunkSize; ++z) any |= t[z] = draw[y * kChunkSize + z];
     if (any) Transpose32(t);  // t[x] has bit z
-    for (int x = 0; x < kChunkSize; ++x) drawT[x * kChunkSize + y] = t[x];
+    for (int x = 0; x < kChunkSize; ++x) s.drawX[x * kChunkSize + y] = t[x];
   }
 }
 
-// Bit x of the result is padded bit x + k of the row, i.e. cell x - 1 + k.
-inline uint32_t Shifted(uint64_t row, int k) { return uint32_t(row >> k); }
-
-// Palette index of a cell, for an index array of a known width. Bits < 0:
-// every drawn cell has the same entry, `uniform`.
+// Palette index of a cell, for an index array of a known width.
 template <int Bits>
-inline uint32_t IndexAt(const uint8_t* data, int cell, uint32_t uniform) {
-  if constexpr (Bits < 0) {
-    return uniform;
-  } else if constexpr (Bits == 0) {
+inline uint32_t IndexAt(const uint8_t* data, int cell) {
+  if constexpr (Bits == 0) {
     return 0;
   } else if constexpr (Bits == 4) {
     return (data[cell >> 1] >> ((cell & 1) << 2)) & 15u;
@@ -172,259 +214,357 @@ inline uint32_t IndexAt(const uint8_t* data, int cell, uint32_t uniform) {
   }
 }
 
-// Vertices are assembled as little-endian words.
-static_assert(std::endian::native == std::endian::little);
+// Bit k set where nibble (Bits 4) or byte (Bits 8) k of x is zero, k = 0..15 or 0..7.
+template <int Bits>
+inline uint32_t ZeroLanes(uint64_t x) {
+  if constexpr (Bits == 4) {
+    x |= x >> 1;
+    x |= x >> 2;
+    uint64_t z = ~x & 0x1111111111111111ull;
+    z = (z | z >> 3) & 0x0303030303030303ull;
+    z = (z | z >> 6) & 0x000F000F000F000Full;
+    z = (z | z >> 12) & 0x000000FF000000FFull;
+    return uint32_t((z | z >> 24) & 0xFFFF);
+  } else {
+    x |= x >> 1;
+    x |= x >> 2;
+    x |= x >> 4;
+    uint64_t z = ~x & 0x0101010101010101ull;
+    z = (z | z >> 7) & 0x0003000300030003ull;
+    z = (z | z >> 14) & 0x0000000F0000000Full;
+    return uint32_t((z | z >> 28) & 0xFF);
+  }
+}
 
+// A row of 32 cells along x in a 4 or 8 bit index array, as 64-bit words.
+template <int Bits>
+struct IndexRow {
+  static constexpr int kWords = Bits / 2;
+  uint64_t w[kWords];
+  IndexRow(const uint8_t* data, int cell) { std::memcpy(w, data + cell * Bits / 8, sizeof w); }
+  // Bit x: the cell equals cell x + 1 (bit 31 is meaningless).
+  uint32_t SameAlong() const {
+    constexpr int kLanes = 64 / Bits;
+    uint32_t out = 0;
+    for (int i = 0; i < kWords; ++i) {
+      const uint64_t next = i + 1 < kWords ? w[i + 1] : 0;
+      out |= ZeroLanes<Bits>(w[i] ^ (w[i] >> Bits | next << (64 - Bits))) << (i * kLanes);
+    }
+    return out;
+  }
+  // Bit x: the cell equals the same cell of o.
+  uint32_t Same(const IndexRow& o) const {
+    constexpr int kLanes = 64 / Bits;
+    uint32_t out = 0;
+    for (int i = 0; i < kWords; ++i) out |= ZeroLanes<Bits>(w[i] ^ o.w[i]) << (i * kLanes);
+    return out;
+  }
+};
+
+constexpr uint64_t kClearBit = 1ull << 63;  // in entryBits only
+
+// Bits < 0: every drawn cell has the one entry src.uniform, so no index is read
+// and only occlusion splits merges.
 template <int Bits>
 class Mesher {
  public:
-  Mesher(const VoxelChunk& chunk, Scratch& s, uint32_t uniform)
-      : chunk_(chunk), s_(s), index_(chunk.IndexData()), uniform_(uniform) {}
-
-  size_t Count() const { return count_; }
+  Mesher(const Source& src, Scratch& s) : src_(src), s_(s) {
+    if constexpr (Bits < 0) {
+      uniformBits_ = s.entryBits[src.uniform] & ~kClearBit;
+      uniformClear_ = (s.entryBits[src.uniform] & kClearBit) != 0;
+    }
+  }
 
   template <int D>
   void Direction() {
     constexpr int kAxis = D / 2;
     constexpr int kDn = (D % 2) == 0 ? 1 : -1;
+    // Bit positions of (slice, u, v) in a cell index and in a quad's position.
+    constexpr int kCellS = kAxis == 0 ? 0 : (kAxis == 1 ? 10 : 5);
+    constexpr int kCellU = kAxis == 0 ? 5 : 0;
+    constexpr int kCellV = kAxis == 1 ? 5 : 10;
+    constexpr int kPosS = kAxis == 0 ? 0 : (kAxis == 1 ? 5 : 10);
+    constexpr int kPosU = kAxis == 0 ? 10 : 0;
+    constexpr int kPosV = kAxis == 1 ? 10 : 5;
+    // Faces along z read the chunk's own rows (y, z) a layer of z apart.
+    constexpr int kDrawStride = kAxis == 2 ? kChunkSize : 1;
+    constexpr int kFrontStride = kAxis == 2 ? kPad : 1;
     uint32_t* face = s_.face;
-    uint32_t any[kChunkSize] = {};
+    uint32_t* mergeU = s_.mergeU;
+    uint32_t* mergeV = s_.mergeV;
+    // In locals: stores through the output would otherwise reload them (uint64_t may alias size_t).
+    size_t opaqueCount = opaqueCount_, clearCount = clearCount_;
+    PackedQuad* opaqueOut = opaqueOut_;
+    PackedQuad* clearOut = clearOut_;
+    const uint64_t uniformBits = uniformBits_;
+    const bool uniformClear = uniformClear_;
 
-    // Visible faces of this direction, one row per (slice, v), bits along u:
-    // drawn, and the cell in front is not an occluder.
-    if constexpr (kAxis == 0) {
-      const uint32_t* draw = s_.drawT;
-      for (int x = 0; x < kChunkSize; ++x) {
-        uint32_t acc = 0;
-        for (int y = 0; y < kChunkSize; ++y) {
-          const uint32_t f = draw[x * kChunkSize + y] & ~uint32_t(s_.padT[(y + 1) * kPad + x + 1 + kDn] >> 1);
-          face[x * kChunkSize + y] = f;
-          acc |= f;
-        }
-        any[x] = acc;
+    for (int sl = 0; sl < kChunkSize; ++sl) {
+      const uint32_t* draw;
+      const uint64_t* front;  // the padded layer in front, rows v = -1..32
+      if constexpr (kAxis == 0) {
+        draw = s_.drawX + sl * kChunkSize;
+        front = s_.padX + (sl + 1 + kDn) * kPad;
+      } else if constexpr (kAxis == 1) {
+        draw = src_.content + sl * kChunkSize;
+        front = src_.pad + (sl + 1 + kDn) * kPad;
+      } else {
+        draw = src_.content + sl;
+        front = src_.pad + sl + 1 + kDn;
       }
-    } else if constexpr (kAxis == 1) {
-      const uint32_t* draw = chunk_.ContentMask();
-      for (int y = 0; y < kChunkSize; ++y) {
-        const uint64_t* front = s_.pad + (y + 1 + kDn) * kPad + 1;
-        uint32_t acc = 0;
-        for (int z = 0; z < kChunkSize; ++z) {
-          const uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(front[z] >> 1);
-          face[y * kChunkSize + z] = f;
-          acc |= f;
-        }
-        any[y] = acc;
-      }
-    } else {
-      const uint32_t* draw = chunk_.ContentMask();
-      for (int y = 0; y < kChunkSize; ++y) {
-        const uint64_t* front = s_.pad + (y + 1) * kPad + 1 + kDn;
-        for (int z = 0; z < kChunkSize; ++z) {
-          const uint32_t f = draw[y * kChunkSize + z] & ~uint32_t(front[z] >> 1);
-          face[z * kChunkSize + y] = f;
-          any[z] |= f;
-        }
-      }
-    }
-
-    for (int s = 0; s < kChunkSize; ++s) {
-      if (!any[s]) continue;
-      uint32_t* rows = face + s * kChunkSize;
-      Reserve();
-      SliceKeys<kAxis, kDn>(s, rows);
-      const uint32_t* keys = s_.keys;
-      // Greedy rectangles of equal keys.
+      auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
+      // Visible faces: drawn, and the cell in front is not an occluder.
+      uint32_t rows = 0;  // bit v: row v has faces
       for (int v = 0; v < kChunkSize; ++v) {
-        uint32_t m = rows[v];
-        while (m) {
+        const uint32_t f = draw[v * kDrawStride] & ~uint32_t(row(v + 1) >> 1);
+        face[v] = f;
+        rows |= uint32_t(f != 0) << v;
+      }
+      if (!rows) continue;
+      opaqueCount_ = opaqueCount, clearCount_ = clearCount;
+      Reserve();
+      opaqueOut = opaqueOut_, clearOut = clearOut_;
+
+      // Occlusion: only faces with an occluder among their eight front
+      // neighbours can be anything but open and flat.
+      for (uint32_t r = rows; r; r &= r - 1) {
+        const int v = std::countr_zero(r);
+        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
+        const uint64_t o = r0 | r1 | r2;
+        uint32_t shaded = face[v] & uint32_t(o | o >> 1 | o >> 2);
+        uint32_t notU = 0, notV = 0;
+        uint8_t* ao = s_.ao[v];
+        std::memset(ao, 0xFF, kChunkSize);  // open
+        while (shaded) {
+          const int u = std::countr_zero(shaded);
+          shaded &= shaded - 1;
+          const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
+          const FaceCode c = kCodes[code];
+          ao[u] = c.ao;
+          notU |= (~uint32_t(c.flat) & 1u) << u;
+          notV |= (~uint32_t(c.flat) >> 1 & 1u) << u;
+        }
+        s_.flatU[v] = ~notU;
+        s_.flatV[v] = ~notV;
+      }
+
+      // Rows along x of a 4 or 8 bit index array compare whole words at a
+      // time; other faces look up their entries one by one.
+      constexpr bool kWordRows = (Bits == 4 || Bits == 8) && kAxis != 0;
+      if constexpr (Bits >= 0 && !kWordRows) {
+        const uint8_t* index = src_.index;
+        for (uint32_t r = rows; r; r &= r - 1) {
+          const int v = std::countr_zero(r);
+          uint32_t m = face[v];
+          uint16_t* e = s_.entry[v];
+          const int base = sl << kCellS | v << kCellV;
+          while (m) {
+            const int u = std::countr_zero(m);
+            m &= m - 1;
+            e[u] = uint16_t(IndexAt<Bits>(index, base | u << kCellU));
+          }
+        }
+      }
+
+      // Which neighbours a face merges with: +u in mergeU, +v in mergeV. Rows
+      // without faces are never read (face[v + 1] masks them).
+      for (uint32_t r = rows; r; r &= r - 1) {
+        const int v = std::countr_zero(r);
+        const uint32_t f = face[v], fu = s_.flatU[v];
+        uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
+        uint32_t mv = (rows >> (v + 1) & 1) ? f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1] : 0;
+        if constexpr (kWordRows) {
+          const int cell = sl << kCellS | v << kCellV;
+          const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
+          mu &= here.SameAlong();
+          if (mv) mv &= here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)));
+        } else if constexpr (Bits >= 0) {
+          const uint16_t* e = s_.entry[v];
+          const uint16_t* next = s_.entry[v + 1];
+          uint32_t su = 0, sv = 0;
+          for (uint32_t m = f; m; m &= m - 1) {
+            const int u = std::countr_zero(m);
+            su |= uint32_t(e[u] == e[u + 1]) << u;
+            sv |= uint32_t(e[u] == next[u]) << u;
+          }
+          mu &= su;
+          mv &= sv;
+        }
+        mergeU[v] = mu;
+        mergeV[v] = mv;
+      }
+
+      // Greedy rectangles: the longest run along u, then as many rows as match it.
+      for (uint32_t r = rows; r; r &= r - 1) {
+        const int v = std::countr_zero(r);
+        uint32_t m = face[v];
+        if (!m) continue;  // taken by rectangles from above
+        const uint8_t* ao = s_.ao[v];
+        const uint32_t base = uint32_t(sl << kPosS | v << kPosV);
+        do {
           const int u0 = std::countr_zero(m);
-          const uint32_t* kr = keys + v * kChunkSize;
-          const uint32_t k = kr[u0];
-          int u1 = u0 + 1;
-          while (u1 < kChunkSize && (m >> u1 & 1) && kr[u1] == k) ++u1;
-          const int w = u1 - u0;
-          const uint32_t run = (w == 32 ? ~0u : ((1u << w) - 1)) << u0;
+          const uint32_t grow = mergeU[v] & (m >> 1);
+          const int w = std::countr_zero(~(grow >> u0)) + 1;
+          const uint32_t run = uint32_t(((uint64_t(1) << w) - 1) << u0);
           m &= ~run;
           int v1 = v + 1;
-          while (v1 < kChunkSize && (rows[v1] & run) == run) {
-            const uint32_t* next = keys + v1 * kChunkSize;
-            int u = u0;
-            while (u < u1 && next[u] == k) ++u;
-            if (u < u1) break;
-            rows[v1] &= ~run;
+          while (v1 < kChunkSize && (face[v1] & run) == run && (mergeV[v1 - 1] & run) == run) {
+            face[v1] &= ~run;
             ++v1;
           }
-          Emit<D>(s, u0, v, u1, v1, k);
-        }
+          uint64_t q = uint64_t(base | uint32_t(u0) << kPosU) | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
+                       uint64_t(D) << 25 | uint64_t(ao[u0]) << 28;
+          if constexpr (Bits < 0) {
+            // One entry: one list.
+            if (uniformClear) {
+              clearOut[clearCount++].bits = q | uniformBits;
+            } else {
+              opaqueOut[opaqueCount++].bits = q | uniformBits;
+            }
+            continue;
+          } else if constexpr (kWordRows) {
+            q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
+          } else {
+            q |= s_.entryBits[s_.entry[v][u0]];
+          }
+          // Both lists get the quad; only the right one counts it.
+          const uint64_t clear = q >> 63;
+          opaqueOut[opaqueCount].bits = q;
+          clearOut[clearCount].bits = q & ~kClearBit;
+          opaqueCount += 1 - clear;
+          clearCount += clear;
+        } while (m);
       }
     }
+    opaqueCount_ = opaqueCount, clearCount_ = clearCount;
   }
+
+  size_t OpaqueCount() const { return opaqueCount_; }
+  size_t ClearCount() const { return clearCount_; }
 
  private:
-  // Keys of every face in a slice. The 3 x 3 cells in front of a face are
-  // three consecutive bits of three padded rows, the same rows for a whole
-  // row of faces: along y (z - 1, z, z + 1 of the front layer), along z and
-  // x (y - 1, y, y + 1 of the front layer, from pad and padT).
-  template <int kAxis, int kDn>
-  void SliceKeys(int s, const uint32_t* rows) {
-    for (int v = 0; v < kChunkSize; ++v) {
-      uint32_t m = rows[v];
-      if (!m) continue;
-      const uint64_t* r;
-      int stride, cellBase, cellStep;
-      if constexpr (kAxis == 0) {
-        r = s_.padT + v * kPad + s + 1 + kDn;  // x = s, y = v, z = u
-        stride = kPad;
-        cellBase = ChunkCellIndex(s, v, 0);
-        cellStep = kChunkSize;
-      } else if constexpr (kAxis == 1) {
-        r = s_.pad + (s + 1 + kDn) * kPad + v;  // x = u, y = s, z = v
-        stride = 1;
-        cellBase = ChunkCellIndex(0, s, v);
-        cellStep = 1;
-      } else {
-        r = s_.pad + v * kPad + s + 1 + kDn;  // x = u, y = v, z = s
-        stride = kPad;
-        cellBase = ChunkCellIndex(0, v, s);
-        cellStep = 1;
-      }
-      const uint64_t r0 = r[0], r1 = r[stride], r2 = r[2 * stride];
-      const uint64_t o = r0 | r1 | r2;
-      const uint32_t open = ~(Shifted(o, 0) | Shifted(o, 1) | Shifted(o, 2));
-      uint32_t* kr = s_.keys + v * kChunkSize;
-      if constexpr (Bits < 0) {
-        if (!(m & ~open)) {
-          // All open, all one entry: one key for the row (the other slots are never read).
-          const uint32_t key = uniform_ | uint32_t(kOcclusion[0]) << 16;
-          for (int u = 0; u < kChunkSize; ++u) kr[u] = key;
-          continue;
-        }
-      }
-      while (m) {
-        const int u = std::countr_zero(m);
-        m &= m - 1;
-        // Zero for an open face; no branch, it would mispredict on curved surfaces.
-        const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
-        kr[u] = IndexAt<Bits>(index_, cellBase + u * cellStep, uniform_) | uint32_t(kOcclusion[code]) << 16;
-      }
-    }
-  }
-
   void Reserve() {
     // A slice holds at most 32 * 32 quads.
-    std::vector<VoxelVertex>& v = s_.verts;
-    if (count_ + 4 * kChunkRows > v.size()) v.resize(std::max(v.size() * 2, count_ + 4 * kChunkRows));
-    dst_ = v.data();
+    auto grow = [](std::vector<PackedQuad>& v, size_t used) {
+      if (used + kChunkRows > v.size()) v.resize(std::max(v.size() * 2, used + kChunkRows));
+      return v.data();
+    };
+    opaqueOut_ = grow(s_.opaque, opaqueCount_);
+    clearOut_ = grow(s_.clear, clearCount_);
   }
 
-  template <int D>
-  void Emit(int s, int u0, int v0, int u1, int v1, uint32_t key) {
-    constexpr int kAxis = D / 2;
-    constexpr bool kPos = (D % 2) == 0;
-    // Winding follows u x v: it is the outward normal for -x, -y and +z.
-    constexpr bool kReverse = (kAxis == 2) ? !kPos : kPos;
-    // Byte positions of u, v and the plane coordinate in the position word.
-    constexpr int kUShift = kAxis == 0 ? 16 : 0;
-    constexpr int kVShift = kAxis == 1 ? 16 : 8;
-    constexpr int kPShift = kAxis == 0 ? 0 : (kAxis == 1 ? 8 : 16);
-    const PaletteEntry& e = chunk_.Entry(key & 0xFFFF);
-    const uint32_t ao = key >> 16 & 0xFF;
-    const uint32_t base = uint32_t(s + (kPos ? 1 : 0)) << kPShift | uint32_t(D | (e.rotation & 3) << 5) << 24;
-    const uint32_t def = uint32_t(e.definition) << 16;
-    const uint32_t tint = e.tint.Packed();
-    const uint32_t w = uint32_t(u1 - u0), h = uint32_t(v1 - v0);
-    // Corners (-,-) (+,-) (+,+) (-,+): position word and texture word.
-    const uint32_t pos[4] = {
-        base | uint32_t(u0) << kUShift | uint32_t(v0) << kVShift | (ao & 3) << 27,
-        base | uint32_t(u1) << kUShift | uint32_t(v0) << kVShift | (ao >> 2 & 3) << 27,
-        base | uint32_t(u1) << kUShift | uint32_t(v1) << kVShift | (ao >> 4 & 3) << 27,
-        base | uint32_t(u0) << kUShift | uint32_t(v1) << kVShift | (ao >> 6 & 3) << 27,
-    };
-    const uint32_t tex[4] = {def, def | w, def | w | h << 8, def | h << 8};
-    // Split along the darker diagonal: start at corner 1 when 0-2 is brighter.
-    const bool shift = (ao & 3) + (ao >> 4 & 3) > (ao >> 2 & 3) + (ao >> 6 & 3);
-    char* out = reinterpret_cast<char*>(dst_ + count_);
-    // Straight from registers: a staging array here costs a stalled reload.
-    auto put = [&](int slot, int k) {
-      const uint64_t lo = pos[k] | uint64_t(tex[k]) << 32;
-      std::memcpy(out + slot * sizeof(VoxelVertex), &lo, 8);
-      std::memcpy(out + slot * sizeof(VoxelVertex) + 8, &tint, 4);
-    };
-    // Corner order 0 1 2 3, or 0 3 2 1 when u x v points inwards; rotated by one to shift the split.
-    constexpr int k1 = kReverse ? 3 : 1, k3 = kReverse ? 1 : 3;
-    if (!shift) {
-      put(0, 0), put(1, k1), put(2, 2), put(3, k3);
-    } else {
-      put(0, k1), put(1, 2), put(2, k3), put(3, 0);
-    }
-    count_ += 4;
-  }
-
-  const VoxelChunk& chunk_;
+  const Source& src_;
   Scratch& s_;
-  const uint8_t* index_;
-  const uint32_t uniform_;
-  VoxelVertex* dst_ = nullptr;
-  size_t count_ = 0;
+  uint64_t uniformBits_ = 0;
+  bool uniformClear_ = false;
+  PackedQuad* opaqueOut_ = nullptr;
+  PackedQuad* clearOut_ = nullptr;
+  size_t opaqueCount_ = 0, clearCount_ = 0;
 };
 
 template <int Bits>
-size_t Mesh(const VoxelChunk& chunk, Scratch& s, uint32_t uniform = 0) {
-  Mesher<Bits> m(chunk, s, uniform);
+void RunMesher(const Source& src, Scratch& s, size_t* opaque, size_t* clear) {
+  Mesher<Bits> m(src, s);
   m.template Direction<0>();
   m.template Direction<1>();
   m.template Direction<2>();
   m.template Direction<3>();
   m.template Direction<4>();
   m.template Direction<5>();
-  return m.Count();
+  *opaque = m.OpaqueCount();
+  *clear = m.ClearCount();
 }
 
-}  // namespace
-
-void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], std::vector<VoxelVertex>* out) {
-  out->clear();
-  if (chunk.NonEmptyCount() == chunk.NoContentCount()) {  // nothing drawn
-    out->shrink_to_fit();
+void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
+  out->quads.clear();
+  out->materials.clear();
+  out->opaqueCount = 0;
+  if (src.drawn == 0) {
+    out->quads.shrink_to_fit();
+    out->materials.shrink_to_fit();
     return;
   }
-  // A chunk whose drawn cells all share one entry needs no index reads.
-  uint32_t uniform = UINT32_MAX;
-  int drawn = 0;
-  bool allOpaque = true;
-  for (uint32_t i = 0; i < chunk.PaletteSize(); ++i) {
-    const uint8_t f = chunk.Entry(i).flags;
-    if (chunk.EntryRefCount(i) == 0 || !(f & kVoxelContent)) continue;
-    ++drawn, uniform = i;
-    allOpaque = allOpaque && (f & kVoxelOpaque);
+  // Per palette index: the quad's bits that come from the entry.
+  s.entryBits.resize(src.paletteSize);
+  out->materials.resize(src.paletteSize);
+  for (uint32_t i = 0; i < src.paletteSize; ++i) {
+    const PaletteEntry& e = src.palette[i];
+    const bool clear = e.tint.a < 255 || (e.flags & kVoxelClearDefinition);
+    s.entryBits[i] = uint64_t(e.rotation & 3) << 36 | uint64_t(i) << 40 | (clear ? kClearBit : 0);
+    out->materials[i] = {e.definition, e.tint};
   }
-  Scratch& s = GetScratch();
-  BuildPad(chunk, neighbours, s.pad);
-  BuildTransposed(chunk, allOpaque, s.pad, s.padT, s.drawT);
-  size_t count = 0;
-  if (drawn == 1) {
-    count = Mesh<-1>(chunk, s, uniform);
+  BuildLayers(src, s);
+  size_t opaque = 0, clear = 0;
+  if (src.drawn == 1) {
+    RunMesher<-1>(src, s, &opaque, &clear);
   } else {
-    switch (chunk.IndexBits()) {
-      case 0: count = Mesh<0>(chunk, s); break;
-      case 4: count = Mesh<4>(chunk, s); break;
-      case 8: count = Mesh<8>(chunk, s); break;
-      default: count = Mesh<16>(chunk, s); break;
+    switch (src.bits) {
+      case 0: RunMesher<0>(src, s, &opaque, &clear); break;
+      case 4: RunMesher<4>(src, s, &opaque, &clear); break;
+      case 8: RunMesher<8>(src, s, &opaque, &clear); break;
+      default: RunMesher<16>(src, s, &opaque, &clear); break;
     }
   }
   // Exactly as many as there are: chunk meshes stay in memory.
-  if (out->capacity() > 2 * count + 64) out->shrink_to_fit();
-  out->assign(s.verts.data(), s.verts.data() + count);
+  const size_t count = opaque + clear;
+  if (out->quads.capacity() > 2 * count + 64) out->quads.shrink_to_fit();
+  out->quads.resize(count);
+  std::memcpy(out->quads.data(), s.opaque.data(), opaque * sizeof(PackedQuad));
+  std::memcpy(out->quads.data() + opaque, s.clear.data(), clear * sizeof(PackedQuad));
+  out->opaqueCount = uint32_t(opaque);
 }
 
-void BuildQuadIndices(size_t quadCount, std::vector<uint32_t>* out) {
-  out->resize(quadCount * 6);
-  uint32_t* p = out->data();
-  for (size_t q = 0; q < quadCount; ++q) {
-    uint32_t b = uint32_t(q * 4);
-    p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b, p[4] = b + 2, p[5] = b + 3;
-    p += 6;
+size_t IndexBytes(int bits) { return size_t(kChunkVolume) * size_t(bits) / 8; }
+
+}  // namespace
+
+void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], ChunkMesh* out) {
+  if (chunk.NonEmptyCount() == chunk.NoContentCount() && out->quads.empty()) {  // nothing drawn, nor before
+    out->materials.clear();
+    out->opaqueCount = 0;
+    return;
   }
+  Scratch& s = GetScratch();
+  Source src;
+  Summarise(chunk, neighbours, &src);
+  if (src.drawn > 0) BuildPad(chunk, neighbours, s.pad);
+  src.pad = s.pad;
+  src.content = chunk.ContentMask();
+  src.index = chunk.IndexData();
+  src.bits = chunk.IndexBits();
+  src.palette = &chunk.Entry(0);
+  src.paletteSize = uint32_t(chunk.PaletteSize());
+  MeshSource(src, s, out);
 }
+
+struct MeshSnapshot::Data {
+  uint64_t pad[kPadRows];
+  uint32_t content[kChunkRows];
+  std::vector<uint8_t> index;
+  std::vector<PaletteEntry> palette;
+  Source src;
+};
+
+MeshSnapshot::MeshSnapshot() : d_(new Data) {}
+MeshSnapshot::~MeshSnapshot() = default;
+
+void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27]) {
+  Data& d = *d_;
+  Source& src = d.src;
+  Summarise(chunk, neighbours, &src);
+  if (src.drawn == 0) return;
+  BuildPad(chunk, neighbours, d.pad);
+  std::memcpy(d.content, chunk.ContentMask(), sizeof d.content);
+  src.bits = chunk.IndexBits();
+  d.index.assign(chunk.IndexData(), chunk.IndexData() + IndexBytes(src.bits));
+  d.palette.assign(&chunk.Entry(0), &chunk.Entry(0) + chunk.PaletteSize());
+  src.pad = d.pad;
+  src.content = d.content;
+  src.index = d.index.data();
+  src.palette = d.palette.data();
+  src.paletteSize = uint32_t(d.palette.size());
+}
+
+void MeshSnapshot::Mesh(ChunkMesh* out) const { MeshSource(d_->src, GetScratch(), out); }
 
 }  // namespace vb

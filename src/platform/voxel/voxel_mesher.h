@@ -6,40 +6,51 @@
 // of them side by side both show their shared face. Faces of one palette entry
 // (definition, tint, texture rotation) and the same corner ambient occlusion are
 // merged greedily per slice into rectangles; such a merge never changes the
-// occlusion the renderer interpolates.
+// occlusion the renderer interpolates. Face masks, occlusion flatness and the
+// merges are worked out with bit operations on whole rows of 32 cells.
 //
-// Vertex layout: VoxelVertex, 12 bytes, tightly packed; upload as-is.
+// Output: one PackedQuad (8 bytes) per rectangle, uploaded as it is and
+// expanded into its four corners by the vertex shader. Quads of opaque
+// entries come first, then those of translucent ones (tint alpha below 255 or
+// a definition whose colour is translucent): ChunkMesh::opaqueCount splits them.
+// The definition and tint of a quad are in ChunkMesh::materials, indexed by
+// the quad's palette index (the chunk's own palette, dead entries included).
 //
-//   offset  type       field
-//   0       uint8 x3   x, y, z: corner position in the chunk, 0..32 (add the
-//                      chunk origin, coord * 32, in the shader or model matrix)
-//   3       uint8      packed: bits 0-2 normal index (see below),
-//                      bits 3-4 ambient occlusion, 0 = darkest .. 3 = open,
-//                      bits 5-6 texture rotation in quarter turns
-//   4       uint8 x2   u, v: texture coordinate in cells (0..32); the texture
-//                      repeats once per cell, so a merged quad spans 0..w, 0..h
-//   6       uint16     definition: voxel definition id (colour, texture pattern)
-//   8       uint8 x4   tint r, g, b, a (normalised)
+//   bits    field
+//   0-4     x  \  the quad's lowest cell in the chunk, 0..31; a face of a
+//   5-9     y   > positive normal lies on the far side of that cell
+//   10-14   z  /
+//   15-19   width - 1, along u
+//   20-24   height - 1, along v
+//   25-27   normal index: 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z
+//   28-35   ambient occlusion of corners (-u,-v) (+u,-v) (+u,+v) (-u,+v),
+//           two bits each from bit 28, 0 = darkest .. 3 = open
+//   36-37   texture rotation in quarter turns
+//   40-55   palette index (into ChunkMesh::materials)
+//   others  zero
 //
-// Normal index: 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z. Texture axes: faces along x
-// use u = z, v = y; along y u = x, v = z; along z u = x, v = y.
-//
-// Quads: 4 consecutive vertices each, drawn as triangles (0, 1, 2) and (0, 2, 3)
-// through one shared index buffer (BuildQuadIndices; 32-bit indices, a chunk can
-// exceed 65536 vertices). Front faces: cross(v1 - v0, v2 - v0), with the usual
-// cross product formula, points along the outward normal. The diagonal is
-// chosen per quad so occlusion interpolates without the usual anisotropy.
+// Face axes: faces along x use u = z, v = y; along y u = x, v = z; along z
+// u = x, v = y. The texture repeats once per cell. Corner order (-,-) (+,-)
+// (+,+) (-,+) winds counter-clockwise seen from outside for -x, -y and +z, and
+// clockwise for the others. The quad is split along the diagonal through
+// corners 1 and 3 when occlusion 0 + 2 is brighter than 1 + 3, else through 0
+// and 2, so occlusion interpolates without the usual anisotropy.
 //
 //   const VoxelChunk* around[27];  // around[NeighbourSlot(dx, dy, dz)], nullptr = air
-//   std::vector<vb::VoxelVertex> verts;
-//   MeshChunk(chunk, around, &verts);
+//   vb::ChunkMesh mesh;
+//   MeshChunk(chunk, around, &mesh);             // here and now
 //
-// VoxelWorld::RemeshDirty does this for dirty chunks; the renderer reads the
-// result from VoxelChunk::Mesh().
+//   vb::MeshSnapshot snap;                        // or: copy what it reads on this thread...
+//   snap.Take(chunk, around);
+//   snap.Mesh(&mesh);                             // ...and mesh on any thread
+//
+// VoxelWorld::RemeshDirty does this for dirty chunks (voxel_mesh_workers.h);
+// the renderer reads the result from VoxelChunk::Mesh().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -48,22 +59,41 @@
 namespace vb {
 
 class VoxelChunk;
+struct PaletteEntry;
 
-// Trivial on purpose: meshes are copied as bytes.
-struct VoxelVertex {
-  uint8_t x, y, z;
-  uint8_t packed;
-  uint8_t u, v;
-  uint16_t definition;
-  uint8_t tint[4];  // r, g, b, a
+struct PackedQuad {
+  uint64_t bits = 0;
 
-  int Normal() const { return packed & 7; }
-  int Occlusion() const { return packed >> 3 & 3; }
-  int TextureRotation() const { return packed >> 5 & 3; }
-  Color32 Tint() const { return {tint[0], tint[1], tint[2], tint[3]}; }
+  int X() const { return int(bits & 31); }
+  int Y() const { return int(bits >> 5 & 31); }
+  int Z() const { return int(bits >> 10 & 31); }
+  int Width() const { return int(bits >> 15 & 31) + 1; }
+  int Height() const { return int(bits >> 20 & 31) + 1; }
+  int Normal() const { return int(bits >> 25 & 7); }
+  // Corner k: 0 (-u,-v), 1 (+u,-v), 2 (+u,+v), 3 (-u,+v).
+  int Occlusion(int corner) const { return int(bits >> (28 + 2 * corner) & 3); }
+  int TextureRotation() const { return int(bits >> 36 & 3); }
+  uint32_t PaletteIndex() const { return uint32_t(bits >> 40 & 0xFFFF); }
 };
-static_assert(sizeof(VoxelVertex) == 12, "the renderer uploads vertices as-is");
-static_assert(std::is_trivial_v<VoxelVertex>);
+static_assert(sizeof(PackedQuad) == 8, "the renderer uploads quads as-is");
+static_assert(std::is_trivially_copyable_v<PackedQuad>);
+
+// What a palette index draws as; 8 bytes, uploaded as-is (two uint32).
+struct ChunkMaterial {
+  uint32_t definition = 0;
+  Color32 tint{0, 0, 0, 0};
+};
+static_assert(sizeof(ChunkMaterial) == 8);
+
+// The render mesh of a chunk.
+struct ChunkMesh {
+  std::vector<PackedQuad> quads;         // opaque ones first
+  uint32_t opaqueCount = 0;              // quads[0, opaqueCount) are opaque, the rest translucent
+  std::vector<ChunkMaterial> materials;  // by palette index
+  uint32_t version = 0;                  // bumped by every remesh
+  size_t QuadCount() const { return quads.size(); }
+  size_t TranslucentCount() const { return quads.size() - opaqueCount; }
+};
 
 inline constexpr Vector3Int kFaceNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
                                                 {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -71,10 +101,24 @@ inline constexpr Vector3Int kFaceNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
 // Index of a neighbour chunk at offset (dx, dy, dz), each -1..1; 13 is the chunk itself.
 inline constexpr int NeighbourSlot(int dx, int dy, int dz) { return (dx + 1) + 3 * (dy + 1) + 9 * (dz + 1); }
 
-// Replaces *out with the chunk's quads. neighbours[13] is ignored.
-void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], std::vector<VoxelVertex>* out);
+// Replaces *out's quads and materials with the chunk's (the version is left alone).
+// neighbours[13] is ignored.
+void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], ChunkMesh* out);
 
-// Fills *out with 6 indices per quad for quadCount quads (0,1,2, 0,2,3, 4,5,6, ...).
-void BuildQuadIndices(size_t quadCount, std::vector<uint32_t>* out);
+// A copy of everything meshing a chunk reads: its cells and palette, and the
+// opaque rim of its neighbours. Taking it is cheap (a few KB of copies);
+// meshing it touches nothing else, so it may run on another thread while the
+// world goes on changing.
+class MeshSnapshot {
+ public:
+  MeshSnapshot();
+  ~MeshSnapshot();
+  void Take(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27]);
+  void Mesh(ChunkMesh* out) const;
+
+ private:
+  struct Data;
+  std::unique_ptr<Data> d_;
+};
 
 }  // namespace vb

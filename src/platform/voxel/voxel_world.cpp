@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
+#include "platform/voxel/voxel_mesh_workers.h"
 
 namespace vb {
 namespace {
@@ -23,6 +24,7 @@ VoxelWorld::VoxelWorld() {
   defaultVoxel_ = AddDefinition(def);
 }
 
+// Jobs still on the workers own their data; their results are simply never read.
 VoxelWorld::~VoxelWorld() = default;
 
 // --- Definitions -------------------------------------------------------------
@@ -87,6 +89,7 @@ const VoxelDefinition* VoxelWorld::Adopt(const VoxelDefinition* def) {
 VoxelWorld::Voxel VoxelWorld::MakeVoxel(const VoxelDefinition* def, Color32 tint, int rotation) const {
   uint8_t flags = kVoxelNonEmpty;
   if (def->hasContent) flags |= kVoxelContent | (def->opaque ? kVoxelOpaque : 0);
+  if (def->hasContent && Color32::FromColor(def->colour).a < 255) flags |= kVoxelClearDefinition;
   return {PaletteKey(def->id, tint, static_cast<uint8_t>(rotation & 3)), flags};
 }
 
@@ -182,6 +185,7 @@ VoxelChunk* VoxelWorld::GetOrCreateChunk(Vector3Int cc) {
   auto [it, added] = chunks_.try_emplace(cc);
   if (added) {
     it->second = std::make_unique<VoxelChunk>(cc);
+    it->second->serial_ = ++chunkSerial_;
     ++chunkSetVersion_;
   }
   cacheCoord_ = cc;
@@ -199,8 +203,7 @@ void VoxelWorld::ForEachChunk(const std::function<void(const VoxelChunk&)>& fn) 
   for (const auto& [coord, chunk] : chunks_) fn(*chunk);
 }
 
-void VoxelWorld::Remesh(VoxelChunk* chunk) {
-  const VoxelChunk* around[27];
+void VoxelWorld::Neighbours(const VoxelChunk* chunk, const VoxelChunk* around[27]) const {
   const Vector3Int c = chunk->Coord();
   for (int dz = -1; dz <= 1; ++dz) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -209,13 +212,89 @@ void VoxelWorld::Remesh(VoxelChunk* chunk) {
       }
     }
   }
-  MeshChunk(*chunk, around, &chunk->mesh_.vertices);
+}
+
+void VoxelWorld::Remesh(VoxelChunk* chunk) {
+  const VoxelChunk* around[27];
+  Neighbours(chunk, around);
+  MeshChunk(*chunk, around, &chunk->mesh_);
   ++chunk->mesh_.version;
+  chunk->meshTicket_ = ++meshTicket_;
   chunk->dirty_ = false;
   chunk->urgent_ = false;
 }
 
+VoxelWorld::InFlight VoxelWorld::SubmitMesh(VoxelChunk* chunk) {
+  const VoxelChunk* around[27];
+  Neighbours(chunk, around);
+  InFlight f{std::make_shared<MeshJob>(), chunk->Coord(), chunk->serial_, ++meshTicket_};
+  f.job->snapshot.Take(*chunk, around);
+  chunk->dirty_ = false;
+  chunk->urgent_ = false;
+  ++chunk->pending_;
+  workers_->Submit(f.job);
+  return f;
+}
+
+int VoxelWorld::ApplyMesh(InFlight& f) {
+  auto it = chunks_.find(f.coord);
+  if (it == chunks_.end() || it->second->serial_ != f.serial) return 0;  // the chunk is gone
+  VoxelChunk* c = it->second.get();
+  --c->pending_;
+  if (f.ticket < c->meshTicket_) return 0;  // it already shows a newer mesh
+  ChunkMesh& m = c->mesh_;
+  m.quads.swap(f.job->mesh.quads);
+  m.materials.swap(f.job->mesh.materials);
+  m.opaqueCount = f.job->mesh.opaqueCount;
+  ++m.version;
+  c->meshTicket_ = f.ticket;
+  return 1;
+}
+
+void VoxelWorld::SetMeshWorkers(MeshWorkers* workers) {
+  if (workers == workers_) return;
+  FinishMeshing();
+  workers_ = workers;
+}
+
+int VoxelWorld::FinishMeshing() {
+  if (inFlight_.empty()) return 0;
+  std::vector<std::shared_ptr<MeshJob>> jobs;
+  for (const InFlight& f : inFlight_) jobs.push_back(f.job);
+  workers_->Wait(jobs);
+  int shown = 0;
+  for (InFlight& f : inFlight_) shown += ApplyMesh(f);
+  inFlight_.clear();
+  return shown;
+}
+
 int VoxelWorld::RemeshDirty(int budget) {
+  if (workers_) {
+    // Last call's meshes first (usually long done), so a result never waits a second frame.
+    int done = FinishMeshing();
+    std::vector<InFlight> urgent;
+    for (VoxelChunk* c : dirty_) {
+      if (c->urgent_) urgent.push_back(SubmitMesh(c));
+    }
+    size_t kept = 0;
+    for (VoxelChunk* c : dirty_) {
+      if (!c->dirty_) continue;
+      if (budget > 0) {
+        inFlight_.push_back(SubmitMesh(c));
+        --budget;
+      } else {
+        dirty_[kept++] = c;
+      }
+    }
+    dirty_.resize(kept);
+    if (!urgent.empty()) {
+      std::vector<std::shared_ptr<MeshJob>> jobs;
+      for (const InFlight& f : urgent) jobs.push_back(f.job);
+      workers_->Wait(jobs);
+      for (InFlight& f : urgent) done += ApplyMesh(f);
+    }
+    return done;
+  }
   int done = 0;
   for (VoxelChunk* c : dirty_) {
     if (c->urgent_) {
@@ -287,7 +366,7 @@ bool VoxelWorld::IsVoxelAt(Vector3d pos, bool createMissingChunks, bool onlyRend
     return false;
   }
   if (!chunk->HasContent(LocalCell(cell))) return false;
-  return !(onlyRendered && chunk->dirty_);
+  return !(onlyRendered && (chunk->dirty_ || chunk->pending_));
 }
 
 bool VoxelWorld::HasVoxel(Vector3Int cell) const {

@@ -29,6 +29,11 @@
 // RemeshDirty(budget) meshes every chunk written with redraw now, then up to
 // budget others; each chunk at most once per call. ChunkMesh::version tells the
 // renderer when to upload again; ChunkSetVersion() when chunks came or went.
+// With SetMeshWorkers the meshing runs on worker threads from snapshots taken
+// in RemeshDirty: redraw-now chunks are meshed in parallel and shown when the
+// call returns, the others are handed back by the next RemeshDirty (always
+// then, so runs stay deterministic). A result older than the mesh a chunk
+// already shows, or for a chunk since removed, is dropped.
 //
 // Saving (voxel_world_file.cpp): binary, checksummed, written atomically. A
 // corrupt save is moved aside to "<path>.corrupt" (or ".corrupt-N") and the
@@ -52,6 +57,9 @@
 #include "platform/voxel/voxel_model.h"
 
 namespace vb {
+
+class MeshWorkers;
+struct MeshJob;
 
 // What a cell holds; def == nullptr means empty.
 struct VoxelData {
@@ -155,6 +163,11 @@ class VoxelWorld {
   // Meshes every dirty chunk written with redraw now, then up to budget other
   // dirty chunks (the rest wait for later calls). Returns how many it meshed.
   int RemeshDirty(int budget = std::numeric_limits<int>::max());
+  // nullptr (the default): meshing happens inside RemeshDirty on this thread.
+  // The pool must outlive the world's use of it.
+  void SetMeshWorkers(MeshWorkers* workers);
+  // Waits for the meshes still on the workers and shows them; how many were shown.
+  int FinishMeshing();
   size_t DirtyChunkCount() const { return dirty_.size(); }
   size_t ChunkCount() const { return chunks_.size(); }
   const VoxelChunk* FindChunk(Vector3Int chunkCoord) const;
@@ -206,6 +219,14 @@ class VoxelWorld {
   void MarkDirty(VoxelChunk* chunk, bool urgent);
   void MarkNeighbours(VoxelChunk* chunk, int lx, int ly, int lz, bool urgent);
   void Remesh(VoxelChunk* chunk);
+  struct InFlight {
+    std::shared_ptr<MeshJob> job;
+    Vector3Int coord;
+    uint64_t serial = 0, ticket = 0;
+  };
+  void Neighbours(const VoxelChunk* chunk, const VoxelChunk* around[27]) const;
+  InFlight SubmitMesh(VoxelChunk* chunk);
+  int ApplyMesh(InFlight& done);
   bool CellHit(Vector3Int cell, float minOpacity, bool createMissingChunks, RaycastHit* hit);
   float Opacity(const PaletteEntry& e) const;
   bool Stops(const VoxelChunk& chunk, int local, float minOpacity, bool* hasContent) const;
@@ -243,6 +264,9 @@ class VoxelWorld {
   bool lastDefValid_ = false;
   std::vector<VoxelChunk*> dirty_;
   uint64_t chunkSetVersion_ = 0;
+  uint64_t chunkSerial_ = 0, meshTicket_ = 0;
+  MeshWorkers* workers_ = nullptr;
+  std::vector<InFlight> inFlight_;  // handed back by the next RemeshDirty
 
   // The last tint converted by PlaceVoxel; most writes reuse it.
   Color lastTint_ = Color::White();

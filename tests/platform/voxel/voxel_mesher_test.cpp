@@ -17,7 +17,7 @@ constexpr int kV[3] = {1, 2, 1};
 int Get(Vector3Int p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
 void Set(Vector3Int* p, int axis, int v) { (axis == 0 ? p->x : (axis == 1 ? p->y : p->z)) = v; }
 
-// One quad read back from the vertex stream, in world cells.
+// One quad read back from the packed stream, in world cells.
 struct Quad {
   int normal = 0;
   int plane = 0;            // coordinate of the face plane along the normal axis
@@ -26,60 +26,40 @@ struct Quad {
   uint16_t definition = 0;
   Color32 tint;
   int rotation = 0;
+  bool translucentPass = false;  // among the quads after ChunkMesh::opaqueCount
 };
 
 std::vector<Quad> Decode(const VoxelChunk& chunk) {
-  const std::vector<VoxelVertex>& v = chunk.Mesh().vertices;
-  EXPECT_EQ(v.size() % 4, 0u);
+  const ChunkMesh& mesh = chunk.Mesh();
+  EXPECT_LE(mesh.opaqueCount, mesh.quads.size());
   const Vector3Int o = chunk.Origin();
   std::vector<Quad> quads;
-  for (size_t q = 0; q + 3 < v.size(); q += 4) {
+  for (size_t i = 0; i < mesh.quads.size(); ++i) {
+    const PackedQuad& p = mesh.quads[i];
+    EXPECT_EQ(p.bits & 0xFF0000C000000000ull, 0u) << "unused bits";
     Quad quad;
-    quad.normal = v[q].Normal();
+    quad.normal = p.Normal();
+    EXPECT_LT(quad.normal, 6);
     const int axis = quad.normal / 2;
-    Vector3Int p[4];
-    int umin = 99, vmin = 99, umax = -1, vmax = -1;
-    for (int i = 0; i < 4; ++i) {
-      const VoxelVertex& x = v[q + i];
-      EXPECT_EQ(x.Normal(), quad.normal);
-      EXPECT_EQ(x.definition, v[q].definition);
-      EXPECT_EQ(x.Tint(), v[q].Tint());
-      EXPECT_EQ(x.TextureRotation(), v[q].TextureRotation());
-      EXPECT_LE(std::max({x.x, x.y, x.z}), 32);
-      p[i] = {x.x, x.y, x.z};
-      EXPECT_EQ(Get(p[i], axis), Get(p[0], axis));
-      umin = std::min(umin, Get(p[i], kU[axis]));
-      umax = std::max(umax, Get(p[i], kU[axis]));
-      vmin = std::min(vmin, Get(p[i], kV[axis]));
-      vmax = std::max(vmax, Get(p[i], kV[axis]));
-    }
-    quad.w = umax - umin;
-    quad.h = vmax - vmin;
-    EXPECT_GT(quad.w, 0);
-    EXPECT_GT(quad.h, 0);
-    bool seen[2][2] = {};
-    for (int i = 0; i < 4; ++i) {
-      const int su = Get(p[i], kU[axis]) == umax, sv = Get(p[i], kV[axis]) == vmax;
-      EXPECT_FALSE(seen[su][sv]) << "corner twice";
-      seen[su][sv] = true;
-      quad.ao[su][sv] = v[q + i].Occlusion();
-      EXPECT_EQ(v[q + i].u, su * quad.w);
-      EXPECT_EQ(v[q + i].v, sv * quad.h);
-    }
-    // Front face: (p1 - p0) x (p2 - p0) along the outward normal.
-    const Vector3Int a = p[1] - p[0], b = p[2] - p[0];
-    const Vector3Int c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    const Vector3Int n = kFaceNormals[quad.normal];
-    EXPECT_GT(c.x * n.x + c.y * n.y + c.z * n.z, 0) << "winding";
-    // The split runs along the darker diagonal.
-    EXPECT_LE(v[q].Occlusion() + v[q + 2].Occlusion(), v[q + 1].Occlusion() + v[q + 3].Occlusion());
-
-    quad.plane = Get(p[0], axis) + Get(o, axis);
-    quad.u0 = umin + Get(o, kU[axis]);
-    quad.v0 = vmin + Get(o, kV[axis]);
-    quad.definition = v[q].definition;
-    quad.tint = v[q].Tint();
-    quad.rotation = v[q].TextureRotation();
+    const Vector3Int cell{p.X(), p.Y(), p.Z()};
+    quad.w = p.Width();
+    quad.h = p.Height();
+    EXPECT_LE(Get(cell, kU[axis]) + quad.w, 32);
+    EXPECT_LE(Get(cell, kV[axis]) + quad.h, 32);
+    quad.plane = Get(cell, axis) + (quad.normal % 2 == 0 ? 1 : 0) + Get(o, axis);
+    quad.u0 = Get(cell, kU[axis]) + Get(o, kU[axis]);
+    quad.v0 = Get(cell, kV[axis]) + Get(o, kV[axis]);
+    quad.ao[0][0] = p.Occlusion(0);
+    quad.ao[1][0] = p.Occlusion(1);
+    quad.ao[1][1] = p.Occlusion(2);
+    quad.ao[0][1] = p.Occlusion(3);
+    EXPECT_LT(p.PaletteIndex(), mesh.materials.size());
+    if (p.PaletteIndex() >= mesh.materials.size()) continue;
+    const ChunkMaterial& m = mesh.materials[p.PaletteIndex()];
+    quad.definition = uint16_t(m.definition);
+    quad.tint = m.tint;
+    quad.rotation = p.TextureRotation();
+    quad.translucentPass = i >= mesh.opaqueCount;
     quads.push_back(quad);
   }
   return quads;
@@ -184,6 +164,8 @@ class VoxelMesherTest : public ::testing::Test {
           ASSERT_EQ(q.definition, v.def->id);
           ASSERT_EQ(q.tint, v.tint);
           ASSERT_EQ(q.rotation, v.rotation);
+          const bool clear = v.tint.a < 255 || Color32::FromColor(v.def->colour).a < 255;
+          ASSERT_EQ(q.translucentPass, clear) << "pass of " << c.ToString();
           for (int su = 0; su < 2; ++su)
             for (int sv = 0; sv < 2; ++sv) {
               const double fu = double(i + su) / q.w, fv = double(j + sv) / q.h;
@@ -284,7 +266,7 @@ TEST_F(VoxelMesherTest, NonOpaqueVoxelsHideNothing) {
   EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 6);
   world.ClearCell({2, 1, 1});
   world.RemeshDirty();
-  EXPECT_TRUE(world.FindChunk({0, 0, 0})->Mesh().vertices.empty());
+  EXPECT_TRUE(world.FindChunk({0, 0, 0})->Mesh().quads.empty());
 }
 
 TEST_F(VoxelMesherTest, OcclusionAtAnInnerCorner) {
@@ -296,18 +278,14 @@ TEST_F(VoxelMesherTest, OcclusionAtAnInnerCorner) {
   const VoxelChunk& chunk = *world.FindChunk({0, 0, 0});
   // The top of (1, 0, 1): walls on +x and +z meet at its far corner.
   int found = 0;
-  const std::vector<VoxelVertex>& v = chunk.Mesh().vertices;
-  for (size_t q = 0; q < v.size(); q += 4) {
-    if (v[q].Normal() != 2 || v[q].y != 1) continue;
-    int minX = 99, minZ = 99;
-    for (int i = 0; i < 4; ++i) minX = std::min<int>(minX, v[q + i].x), minZ = std::min<int>(minZ, v[q + i].z);
-    if (minX != 1 || minZ != 1) continue;
+  for (const Quad& q : Decode(chunk)) {
+    if (q.normal != 2 || q.plane != 1 || q.u0 != 1 || q.v0 != 1) continue;
     ++found;
-    for (int i = 0; i < 4; ++i) {
-      const VoxelVertex& x = v[q + i];
-      const int expected = (x.x == 2 && x.z == 2) ? 0 : (x.x == 2 || x.z == 2) ? 2 : 3;
-      EXPECT_EQ(x.Occlusion(), expected) << int(x.x) << "," << int(x.z);
-    }
+    EXPECT_EQ(q.w * q.h, 1);
+    EXPECT_EQ(q.ao[0][0], 3);
+    EXPECT_EQ(q.ao[1][0], 2);
+    EXPECT_EQ(q.ao[0][1], 2);
+    EXPECT_EQ(q.ao[1][1], 0);
   }
   EXPECT_EQ(found, 1);
   CheckAgainstBruteForce(chunk);
@@ -355,7 +333,7 @@ TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
           if (c.kinds == 2) k %= 12;
           const VoxelDefinition* d = k < 9 ? stock.stone : (k < 12 ? stock.grass : (k < 14 ? glass : marker));
           // Few tints and rotations so that merging has work to do, or many.
-          Color32 tint(k == 10 ? 200 : 255, 255, 255, 255);
+          Color32 tint(k == 10 ? 200 : 255, 255, 255, k == 8 && c.kinds == 0 ? 128 : 255);  // some see-through stone
           if (c.kinds >= 3) tint.g = uint8_t(rng() % (c.kinds == 3 ? 40 : 250));
           w.SetVoxel({x, y, z}, d, tint, k == 11 ? 1 : 0);
         }
@@ -371,6 +349,31 @@ TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
   }
 }
 
+TEST_F(VoxelMesherTest, SolidChunksShowOnlyWhereANeighbourOpens) {
+  for (int y = -32; y < 64; ++y)
+    for (int z = -32; z < 64; ++z)
+      for (int x = -32; x < 64; ++x) world.SetVoxel({x, y, z}, stock.stone);
+  world.RemeshDirty();
+  const VoxelChunk& middle = *world.FindChunk({0, 0, 0});
+  EXPECT_EQ(middle.Mesh().QuadCount(), 0u);
+  // One open cell in the neighbour above: the face under it shows, with its corners open.
+  world.ClearCell({7, 32, 9});
+  world.RemeshDirty();
+  std::vector<Quad> quads = QuadsOf({0, 0, 0});
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].normal, 2);
+  EXPECT_EQ(quads[0].plane, 32);
+  CheckAgainstBruteForce(middle);
+  // A glass neighbour hides nothing.
+  world.SetVoxel({7, 32, 9}, stock.stone);
+  world.SetVoxel({-1, 3, 3}, Glass());
+  world.RemeshDirty();
+  quads = QuadsOf({0, 0, 0});
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].normal, 1);
+  CheckAgainstBruteForce(middle);
+}
+
 TEST_F(VoxelMesherTest, CheckerboardHasNoMerges) {
   for (int y = 0; y < 32; ++y)
     for (int z = 0; z < 32; ++z)
@@ -380,13 +383,6 @@ TEST_F(VoxelMesherTest, CheckerboardHasNoMerges) {
   const VoxelChunk& chunk = *world.FindChunk({0, 0, 0});
   EXPECT_EQ(chunk.Mesh().QuadCount(), size_t(6 * kChunkVolume / 2));
   CheckAgainstBruteForce(chunk);
-}
-
-TEST(VoxelMesherIndices, TwoTrianglesPerQuad) {
-  std::vector<uint32_t> idx;
-  BuildQuadIndices(3, &idx);
-  const std::vector<uint32_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
-  EXPECT_EQ(idx, expected);
 }
 
 }  // namespace
