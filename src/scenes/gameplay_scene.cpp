@@ -14,6 +14,7 @@
 #include "scenes/gameplay_parts.h"
 #include "shell/CharacterSelectionGameplay.h"
 #include "shell/EventManager.h"
+#include "shell/MainManager.h"
 
 namespace vb {
 namespace {
@@ -110,14 +111,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   auto* player = playerGo->AddComponent<ThirdPersonController>();
   player->env = env;
   player->pitch = 30;
-  // The figure is a child, so first-person view can hide it.
-  GameObject* bodyGo = GameObject::Create("Body");
-  bodyGo->transform()->SetParent(playerGo->transform(), false);
-  bodyGo->AddComponent<MeshFilter>()->kind = MeshKind::Character;
-  auto* body = bodyGo->AddComponent<MeshRenderer>();
-  auto bodyMat = Material::Create(Shader::Find("Standard"));
-  bodyMat->set_color({0.95f, 0.6f, 0.25f, 1});
-  body->set_sharedMaterial(bodyMat);
+  // The figures and weapons are the player's children (AddSelectionPanels), so first-person view can hide them.
 
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->set_tag("MainCamera");
@@ -154,7 +148,6 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   // The HUD canvas, scaled from a landscape phone's layout.
   Canvas* canvas = CreateCanvas("Canvas", {1920, 1080}, 0.5f);
   Transform* ct = canvas->transform();
-  UiKit kit{settings.assetDir};
 
   GameObject* builderGo = GameObject::Create("Builder");
   builderGo->SetActive(false);  // Awake once its controls are in
@@ -179,8 +172,6 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   csg->_canvas = canvas;
   csg->_camera = cam;
   csg->characterSelectionPanelCam = charCam;
-  // One body for every character until the figures are dressed on it.
-  for (int i = 0; i < 10; ++i) csg->playerMeshes.push_back(bodyGo);
 
   auto* inventory = GameObject::Create("VoxelUIDefault")->AddComponent<InventoryWindow>();
   hub->voxelUIDefault = inventory;
@@ -196,12 +187,12 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   builder->model = settings.modelPath.empty() ? shapes[static_cast<size_t>(ShapeNames::House)]
                                               : LoadModel(settings.modelPath);
 
-  Gameplay* hud = MakeHud(kit, ct, hub);
-  BuildPanelManager* catalogue = MakeCatalogue(kit, ct, hub, entries);
-  PlaceModelManager* place = MakePlaceModel(kit, ct, builder);
-  CompletePanel* complete = MakeComplete(kit, ct, hub);
-  GameObject* inventoryControls = MakeInventory(kit, ct, hub);
-  hub->notification = MakeNotification(kit, ct);
+  Gameplay* hud = MakeHud(ct, hub);
+  BuildPanelManager* catalogue = MakeCatalogue(ct, hub, entries);
+  PlaceModelManager* place = MakePlaceModel(ct, builder);
+  CompletePanel* complete = MakeComplete(ct, hub);
+  GameObject* inventoryControls = MakeInventory(ct, hub);
+  hub->notification = MakeNotification(ct);
   hub->notification->AddComponent<NotificationTimeout>();
   builder->playerControls = hud->gameObject();
 
@@ -235,8 +226,16 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   Ref<PlaceModelManager> placeRef = place;
   Ref<CompletePanel> done = complete;
   Ref<VP1_ModelDefinitionBitByBitBuilder> b = builder;
-  // While the finished build is framed, Return comes first.
-  auto framing = [done] { return done && done->gameObject()->activeSelf(); };
+  // While the finished build is framed, Return comes first; the selection and
+  // settings screens (the world may be stopped behind them) are left by their own controls.
+  Ref<MainManager> hubRef = hub;
+  auto framing = [done, hubRef] {
+    if (done && done->gameObject()->activeSelf()) return true;
+    if (!hubRef) return false;
+    for (Panels p : {Panels::Character, Panels::Weapon, Panels::Settings})
+      if (UIPanel* panel = hubRef->Panel(p); panel && panel->gameObject()->activeSelf()) return true;
+    return false;
+  };
   keys->onShapeKey = [shop, framing](int i) {
     if (!shop || framing()) return;
     Raise(true, Panels::BuildModel);

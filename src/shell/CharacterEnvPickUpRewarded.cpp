@@ -2,7 +2,8 @@
 
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
-#include "shell/HubSelection.h"
+#include "shell/CharacterSelectionGameplay.h"
+#include "shell/MainManager.h"
 
 CharacterEnvPickUpRewarded::CharacterEnvPickUpRewarded() {
   videosRequired = 3;
@@ -34,4 +35,7 @@ const EnvPickUpRewarded::ItemStore& CharacterEnvPickUpRewarded::Store() const {
   return store;
 }
 
-void CharacterEnvPickUpRewarded::ShowOnPlayer() const { SelectOnHub(MainManager::instance.get(), HubItem::Character); }
+void CharacterEnvPickUpRewarded::ShowOnPlayer() const {
+  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+    MainManager::instance->characterSelectionGameplay->SelectCharacter();
+}

@@ -8,8 +8,8 @@
 //   cs->back = confirm;                // hidden while a locked one is chosen
 //
 // currentCharacter only ever names an unlocked character; it is stored by
-// Back (and by a reward that unlocks one). During play the screen runs at
-// time scale 0; Back sets it to 1 again.
+// Back (and by a reward that unlocks one). During play the HUD stops the
+// world behind the screen; Back hands over to the hub's CharacterSelectionGameplay::Back.
 #pragma once
 
 #include <memory>

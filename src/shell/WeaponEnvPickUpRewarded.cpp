@@ -2,7 +2,8 @@
 
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
-#include "shell/HubSelection.h"
+#include "shell/CharacterSelectionGameplay.h"
+#include "shell/MainManager.h"
 
 WeaponEnvPickUpRewarded::WeaponEnvPickUpRewarded() {
   videosRequired = 5;
@@ -34,4 +35,7 @@ const EnvPickUpRewarded::ItemStore& WeaponEnvPickUpRewarded::Store() const {
   return store;
 }
 
-void WeaponEnvPickUpRewarded::ShowOnPlayer() const { SelectOnHub(MainManager::instance.get(), HubItem::Weapon); }
+void WeaponEnvPickUpRewarded::ShowOnPlayer() const {
+  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+    MainManager::instance->characterSelectionGameplay->SelectWeapon();
+}

@@ -3,8 +3,10 @@
 #include "ads/MyAdsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "shell/CharacterSelection.h"
+#include "shell/CharacterSelectionGameplay.h"
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
+#include "shell/MainManager.h"
 #include "shell/StoredIndex.h"
 #include "shell/UIMenu.h"
 #include "shell/WeaponButtonHandler.h"
@@ -49,10 +51,8 @@ void WeaponSelection::Back() {
     EventManager::UpdateWeaponVideoCounter();
   }
   if (ZorbRemoteConfig::Inter_Weapons_Select_pnl) MyAdsManager::ShowInterstitial("Inter_Weapons_Select_pnl");
-  if (!inMenu) {
-    vb::Time::set_timeScale(1);
-    UIPanel::Back();
-  }
+  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+    MainManager::instance->characterSelectionGameplay->WeaponBack();
 }
 
 vb::Routine WeaponSelection::ConfirmRoutine() {
