@@ -249,16 +249,16 @@ TEST_F(MenuSceneTest, LoadingScreenActivatesAHeldLoadAndFillsItsBar) {
   GameObject* screen = GameObject::Create("LoadingScreen");
   screen->SetActive(false);
   m->loadingScreen = screen;
-  auto* slider = GameObject::Create("Slider")->AddComponent<Slider>();
+  // The bar outlives the load, so its last value can be read in the next scene.
+  Ref<Slider> slider = GameObject::Create("Slider")->AddComponent<Slider>();
+  Object::DontDestroyOnLoad(slider->gameObject());
   m->loadingSlider = slider;
   m->LoadScene(2);
   EXPECT_TRUE(screen->activeSelf());
-  float seen = 0;
-  StepUntil([&] {
-    if (slider) seen = slider->value();
-    return engine.activeSceneIndex() == 2;
-  }, 600);
-  EXPECT_FLOAT_EQ(seen, 1.0f);
+  StepUntil([&] { return engine.activeSceneIndex() == 2; }, 600);
+  ASSERT_TRUE(slider);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  Object::Destroy(slider->gameObject());
 }
 
 // A load that reports a hair past 0.9 (rounding, another engine) is let through too.
