@@ -12,12 +12,12 @@
 #include "scenes/gameplay_parts.h"
 #include "shell/BillboardText_YAxisOnly.h"
 #include "shell/CharacterEnvPickUpRewarded.h"
+#include "shell/MainManager.h"
 #include "shell/Sound_Manager.h"
 #include "shell/WeaponEnvPickUpRewarded.h"
 
 namespace vb {
 namespace {
-
 
 struct ZoneSpot {
   bool weapon;
@@ -124,7 +124,22 @@ void ZoneLabel(Transform* parent, EnvPickUpRewarded* zone) {
   zone->progressText = count;
 }
 
-void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
+// The labels float over the world; while another panel covers the screen they
+// would only show through it, so they are drawn with the HUD alone.
+class LabelsWithTheHud : public MonoBehaviour {
+ public:
+  Ref<MainManager> hub;
+  std::vector<Ref<GameObject>> labels;
+  void LateUpdate() override {
+    if (!hub) return;
+    UIPanel* hud = hub->Panel(Panels::Gameplay);
+    bool show = hud && hub->activePanel.get() == hud;
+    for (auto& l : labels)
+      if (l && l->activeSelf() != show) l->SetActive(show);
+  }
+};
+
+GameObject* MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
   const std::string itemName = spot.weapon ? WeaponDisplayName(static_cast<Weapon>(spot.item))
                                            : CharacterDisplayName(static_cast<Character>(spot.item));
   // Named without spaces, so scripts and paths can name it as it is.
@@ -164,12 +179,15 @@ void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
   zone->onRewardGranted.AddListener([count = zone->progressText] {
     if (count) count->color = {0.45f, 0.95f, 0.45f, 1};
   });
+  return root->transform()->Find("canvas")->gameObject();
 }
 
 }  // namespace
 
 void AddRewardZones(GameplayContext& ctx) {
-  for (const ZoneSpot& spot : kZones) MakeZone(spot, ctx.env);
+  auto* labels = GameObject::Create("RewardZoneLabels")->AddComponent<LabelsWithTheHud>();
+  labels->hub = ctx.hub;
+  for (const ZoneSpot& spot : kZones) labels->labels.push_back(MakeZone(spot, ctx.env));
 }
 
 }  // namespace vb

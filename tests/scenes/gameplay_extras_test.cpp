@@ -81,6 +81,18 @@ TEST_F(GameplayExtrasTest, FourZonesStandNearTheStartWithTheirLabels) {
   }
 }
 
+// The labels over the world would show through a panel: they are drawn with the HUD only.
+TEST_F(GameplayExtrasTest, ZoneLabelsShowWithTheHudOnly) {
+  Load();
+  EXPECT_TRUE(At("/RewardZone_Fox/canvas")->activeInHierarchy());
+  ASSERT_TRUE(Click("/Canvas/Gameplay/build"));
+  engine.Step();
+  EXPECT_FALSE(At("/RewardZone_Fox/canvas")->activeInHierarchy());
+  ASSERT_TRUE(Click("/Canvas/BuildModel/back"));
+  engine.Step();
+  EXPECT_TRUE(At("/RewardZone_Fox/canvas")->activeInHierarchy());
+}
+
 TEST_F(GameplayExtrasTest, WalkingIntoAZoneFillsItsBarAndGrantsAVideo) {
   GamePrefs::SetCharacterRewardedCounter(5, 2);
   Load();
