@@ -1,15 +1,13 @@
 #include "scenes/gameplay_scene.h"
 
-#include <map>
-
 #include "build/ShapeNames.h"
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/voxel/character_controller.h"
 #include "platform/engine/log.h"
-#include "platform/voxel/vox_reader.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "scenes/BuilderKeyBindings.h"
+#include "scenes/figures.h"
 #include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_parts.h"
 #include "shell/CharacterSelectionGameplay.h"
@@ -18,20 +16,6 @@
 
 namespace vb {
 namespace {
-
-// Models live as long as the process, read once each: the builder and
-// blueprints point at them across scene loads.
-const ModelDefinition* LoadModel(const std::string& path) {
-  static std::map<std::string, ModelDefinition> loaded;
-  if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
-  std::string error;
-  auto m = LoadVoxFile(path, &error);
-  if (!m) {
-    Debug::LogError("Model not loaded: " + error);
-    return nullptr;
-  }
-  return &loaded.emplace(path, std::move(*m)).first->second;
-}
 
 // Rewarded videos each catalogue shape asks for, by shape number: the
 // house, the deer and the lucky block are free, one video opens the rest.
