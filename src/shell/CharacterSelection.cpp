@@ -39,22 +39,9 @@ void CharacterSelection::HandleCharacter(int id) {
 void CharacterSelection::Select(int index) {
   if (index < 0 || index >= static_cast<int>(allCharacterBtns.size())) return;
   HandleCharacter(index);
-  for (auto& b : allCharacterBtns) {
-    if (!b) continue;
-    std::shared_ptr<vb::Sprite> face = lockedSprite;
-    if (b->IsUnlocked()) {
-      if (static_cast<int>(b->character) == index) {
-        face = highlihgtedSprite;
-        currentCharacter = index;
-      } else {
-        face = unlockedSprite;
-      }
-    }
-    b->SetFace(face);
-  }
-  auto& chosen = allCharacterBtns[static_cast<size_t>(index)];
-  if (chosen) chosen->SetFace(highlihgtedSprite);
-  if (back) back->gameObject()->SetActive(chosen && chosen->IsUnlocked());
+  std::vector<ShopButton*> buttons;
+  for (auto& b : allCharacterBtns) buttons.push_back(b.get());
+  SelectAmong(buttons, index, currentCharacter);
 }
 
 void CharacterSelection::Back() {

@@ -15,16 +15,15 @@
 #include <memory>
 #include <vector>
 
-#include "shell/UIPanel.h"
+#include "shell/ShopPanel.h"
 
 class CharacterShopButtonHandler;
 
 inline constexpr int kCharacterCount = 10;
 inline constexpr int kWeaponCount = 6;
 
-class CharacterSelection : public UIPanel {
+class CharacterSelection : public ShopPanel {
  public:
-  std::shared_ptr<vb::Sprite> lockedSprite, unlockedSprite, highlihgtedSprite;
   std::vector<vb::Ref<CharacterShopButtonHandler>> allCharacterBtns;
   std::vector<vb::Ref<vb::GameObject>> playerMeshes;
   std::vector<vb::Ref<vb::GameObject>> weapons;
@@ -35,7 +34,7 @@ class CharacterSelection : public UIPanel {
   void Init() override;
   void Back() override;
   void HandleCharacter(int id);
-  void Select(int index);
+  void Select(int index) override;
 
  private:
   vb::Routine StartRoutine();

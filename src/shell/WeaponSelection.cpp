@@ -22,22 +22,9 @@ void WeaponSelection::Init() {
 void WeaponSelection::Select(int index) {
   if (index < 0 || index >= static_cast<int>(allWeaponBtns.size())) return;
   HandleWeapon(index);
-  for (auto& b : allWeaponBtns) {
-    if (!b) continue;
-    std::shared_ptr<vb::Sprite> face = lockedSprite;
-    if (b->IsUnlocked()) {
-      if (static_cast<int>(b->weapon) == index) {
-        face = highlihgtedSprite;
-        currentWeapon = index;
-      } else {
-        face = unlockedSprite;
-      }
-    }
-    b->SetFace(face);
-  }
-  auto& chosen = allWeaponBtns[static_cast<size_t>(index)];
-  if (chosen) chosen->SetFace(highlihgtedSprite);
-  if (back) back->gameObject()->SetActive(chosen && chosen->IsUnlocked());
+  std::vector<ShopButton*> buttons;
+  for (auto& b : allWeaponBtns) buttons.push_back(b.get());
+  SelectAmong(buttons, index, currentWeapon);
 }
 
 void WeaponSelection::Back() {
