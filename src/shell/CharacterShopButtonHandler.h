@@ -24,6 +24,7 @@ class CharacterShopButtonHandler : public ShopButton {
  protected:
   int Item() const override { return static_cast<int>(character); }
   const ItemStore& Store() const override;
+  Interstitial OwnedAgain() const override;
   const char* Placement() const override;
   ShopPanel* Screen() const override;
 

@@ -75,7 +75,8 @@ std::function<void()> ShopButton::MakeReward() {
   const int id = Item();
   const int required = totalRewardCount;
   const ItemStore* store = &Store();
-  return [self, id, required, store] {
+  const Interstitial ownedAgain = OwnedAgain();
+  return [self, id, required, store, ownedAgain] {
     // From the store, not the mirror: a pickup may have added since the button last looked.
     int watched = store->count(id) + 1;
     store->setCount(id, watched);
@@ -85,11 +86,9 @@ std::function<void()> ShopButton::MakeReward() {
     }
     if (watched >= required) {
       bool already = self ? self->unlocked : store->status(id) >= 1;
-      if (const char* inter = store->ownedAgainInterstitial ? store->ownedAgainInterstitial() : nullptr;
-          already && inter)
-        AdsManager::ShowInterstitialAD(inter);
-      store->unlock(id);
-      store->choose(id);
+      if (const char* inter = ownedAgain ? ownedAgain() : nullptr; already && inter) AdsManager::ShowInterstitialAD(inter);
+      store->setUnlocked(id);
+      store->setCurrent(id);
     }
     if (!self) return;
     self->UpdateRewardedCounter();

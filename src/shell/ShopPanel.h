@@ -17,6 +17,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
+#include "shell/ItemStore.h"
 #include "shell/UIPanel.h"
 
 class ShopButton;
@@ -53,16 +54,8 @@ class ShopButton : public vb::MonoBehaviour {
   void OnEnable() override;
   void Start() override;
 
-  // The stored state of one kind of item, by item number.
-  struct ItemStore {
-    int (*count)(int);
-    void (*setCount)(int, int);
-    int (*status)(int);
-    void (*unlock)(int);
-    void (*choose)(int);
-    // The interstitial a reward shows when it reaches the requirement of an item already owned; nullptr: none.
-    const char* (*ownedAgainInterstitial)();
-  };
+  // The interstitial a reward shows when it reaches the requirement of an item already owned; nullptr: none.
+  using Interstitial = const char* (*)();
 
  protected:
   virtual int Item() const = 0;
@@ -70,6 +63,7 @@ class ShopButton : public vb::MonoBehaviour {
   virtual const char* Placement() const = 0;
   // The screen among the button's ancestors (found by the kind on creation).
   virtual ShopPanel* Screen() const = 0;
+  virtual Interstitial OwnedAgain() const { return nullptr; }
 
  private:
   void UnlockedFace();
