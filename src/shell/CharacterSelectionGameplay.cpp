@@ -4,6 +4,7 @@
 
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
+#include "shell/MainManager.h"
 #include "shell/StoredIndex.h"
 
 using namespace vb;
@@ -31,6 +32,9 @@ void CharacterSelectionGameplay::Start() {
 
 void CharacterSelectionGameplay::SelectCharacter() {
   activePlayer = ShowOnly(playerMeshes, GamePrefs::CURRENT_CHARACTER_KEY, GamePrefs::CurrentCharacter());
+  // Seen from inside its head the figure would only hide the view: first-person view keeps it hidden.
+  if (activePlayer && MainManager::instance && MainManager::instance->player && MainManager::instance->player->fpsMode)
+    activePlayer->SetActive(false);
 }
 
 void CharacterSelectionGameplay::SelectWeapon() {

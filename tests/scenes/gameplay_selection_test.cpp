@@ -202,6 +202,18 @@ TEST_F(SelectionTest, FirstPersonViewHidesTheFigureButKeepsTheWeapon) {
   EXPECT_TRUE(Shown("/Player/Character1"));
 }
 
+// The screen previews the figure even in first-person view; back in play it is hidden again.
+TEST_F(SelectionTest, FirstPersonViewStaysAfterTheCharacterScreen) {
+  Load(2);
+  Click("/Canvas/Gameplay/fps");
+  OpenFromHud<CharacterSelection>("character", "Character");
+  EXPECT_TRUE(Shown("/Player/Character1")) << "previewed";
+  Click("/Canvas/Character/characterParent/back");
+  EXPECT_FALSE(Shown("/Player/Character1"));
+  Click("/Canvas/Gameplay/fps");
+  EXPECT_TRUE(Shown("/Player/Character1"));
+}
+
 TEST_F(SelectionTest, OutOfRangeCharacterAndWeaponFallBackToTheFirstWithOneWarning) {
   GamePrefs::CurrentCharacter(42);
   GamePrefs::CurrentWeapon(-3);
