@@ -36,10 +36,8 @@ GameObject* ModelObject(Transform* parent, const std::string& name, const ModelD
 
 }  // namespace
 
-const ModelDefinition* FigureModel(const SceneSettings& settings, bool weapon, int index) {
+const ModelDefinition* LoadModel(const std::string& path) {
   static std::map<std::string, ModelDefinition> loaded;
-  std::string path = settings.assetDir + (weapon ? "/models/Weapons/Weapon" : "/models/Characters/Character") +
-                     std::to_string(index + 1) + ".vox";
   if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
   std::string error;
   auto m = LoadVoxFile(path, &error);
@@ -48,6 +46,11 @@ const ModelDefinition* FigureModel(const SceneSettings& settings, bool weapon, i
     return nullptr;
   }
   return &loaded.emplace(path, std::move(*m)).first->second;
+}
+
+const ModelDefinition* FigureModel(const SceneSettings& settings, bool weapon, int index) {
+  return LoadModel(settings.assetDir + (weapon ? "/models/Weapons/Weapon" : "/models/Characters/Character") +
+                   std::to_string(index + 1) + ".vox");
 }
 
 GameObject* MakeFigure(Transform* parent, const SceneSettings& settings, int character) {

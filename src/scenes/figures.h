@@ -10,12 +10,17 @@
 // snapped to cells). A missing model gives an empty object and an error.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/engine.h"
 #include "platform/voxel/voxel_model.h"
 #include "scenes/scenes.h"
 
 namespace vb {
 
+// A .vox file read once and kept for the whole run (builders and blueprints
+// point at models across scene loads); nullptr and an error when unreadable.
+const ModelDefinition* LoadModel(const std::string& path);
 const ModelDefinition* FigureModel(const SceneSettings& settings, bool weapon, int index);
 GameObject* MakeFigure(Transform* parent, const SceneSettings& settings, int character);
 GameObject* FigureHand(Transform* parent);

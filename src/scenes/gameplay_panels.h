@@ -2,11 +2,11 @@
 // complete panels, and the notification popup, laid out for a phone in
 // landscape on the 1920 x 1080 reference of the HUD canvas.
 //
-//   Gameplay* hud = MakeHud(kit, canvas, hub);                  // /Canvas/Gameplay/...
-//   BuildPanelManager* shop = MakeCatalogue(kit, canvas, hub, entries);   // /Canvas/BuildModel/...
-//   PlaceModelManager* place = MakePlaceModel(kit, canvas, builder);     // /Canvas/PlaceModel/...
-//   CompletePanel* done = MakeComplete(kit, canvas, hub);                // /Canvas/Complete/...
-//   hub->notification = MakeNotification(kit, canvas);                   // /Canvas/notification
+//   Gameplay* hud = MakeHud(canvas, hub);                  // /Canvas/Gameplay/...
+//   BuildPanelManager* shop = MakeCatalogue(canvas, hub, entries);   // /Canvas/BuildModel/...
+//   PlaceModelManager* place = MakePlaceModel(canvas, builder);     // /Canvas/PlaceModel/...
+//   CompletePanel* done = MakeComplete(canvas, hub);                // /Canvas/Complete/...
+//   hub->notification = MakeNotification(canvas);                   // /Canvas/notification
 //
 // Each panel is made inactive (the hub shows one at a time); controls are
 // named after the fields that hold them. The hub's badges are set here, so
@@ -31,13 +31,13 @@ struct CatalogueEntry {
   int videos;  // rewarded videos that unlock it; 0 = free
 };
 
-Gameplay* MakeHud(UiKit& kit, Transform* canvas, MainManager* hub);
-BuildPanelManager* MakeCatalogue(UiKit& kit, Transform* canvas, MainManager* hub,
+Gameplay* MakeHud(Transform* canvas, MainManager* hub);
+BuildPanelManager* MakeCatalogue(Transform* canvas, MainManager* hub,
                                  const std::vector<CatalogueEntry>& entries);
-PlaceModelManager* MakePlaceModel(UiKit& kit, Transform* canvas, VP1_ModelDefinitionBitByBitBuilder* builder);
-CompletePanel* MakeComplete(UiKit& kit, Transform* canvas, MainManager* hub);
-GameObject* MakeNotification(UiKit& kit, Transform* canvas);
+PlaceModelManager* MakePlaceModel(Transform* canvas, VP1_ModelDefinitionBitByBitBuilder* builder);
+CompletePanel* MakeComplete(Transform* canvas, MainManager* hub);
+GameObject* MakeNotification(Transform* canvas);
 // The inventory window's controls (close, previous and next page), hidden.
-GameObject* MakeInventory(UiKit& kit, Transform* canvas, MainManager* hub);
+GameObject* MakeInventory(Transform* canvas, MainManager* hub);
 
 }  // namespace vb

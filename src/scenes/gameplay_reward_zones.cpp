@@ -8,17 +8,16 @@
 #include "platform/render/render.h"
 #include "platform/voxel/model_resource.h"
 #include "platform/voxel/voxel_environment.h"
-#include "scenes/extras_ui.h"
+#include "scenes/ui_kit.h"
 #include "scenes/gameplay_parts.h"
 #include "shell/BillboardText_YAxisOnly.h"
 #include "shell/CharacterEnvPickUpRewarded.h"
+#include "shell/MainManager.h"
 #include "shell/Sound_Manager.h"
 #include "shell/WeaponEnvPickUpRewarded.h"
 
 namespace vb {
 namespace {
-
-using namespace extras;
 
 struct ZoneSpot {
   bool weapon;
@@ -96,7 +95,7 @@ std::vector<Ref<GameObject>> Models(Transform* parent, bool weapon, float yaw) {
 }
 
 // The label, fill bar and count over a zone, turned toward the camera.
-void Label(Transform* parent, EnvPickUpRewarded* zone) {
+void ZoneLabel(Transform* parent, EnvPickUpRewarded* zone) {
   GameObject* go = GameObject::Create("canvas");
   go->transform()->SetParent(parent, false);
   go->transform()->set_localPosition({0, kPlinth + 2.55f, 0});
@@ -106,12 +105,12 @@ void Label(Transform* parent, EnvPickUpRewarded* zone) {
   go->AddComponent<BillboardText_YAxisOnly>();
 
   Text* name = CreateText(go->transform(), "Stats_txt", "", 44, {340, 56});
-  Place(name, {0.5f, 1}, {0, 0});
+  Anchor(name, {0.5f, 1}, {0, 0});
   name->alignment = TextAnchor::MiddleCenter;
   zone->Stats_txt = name;
 
-  Image* bg = RoundedPanel(go->transform(), "fillBarBg", {300, 34}, {0.08f, 0.09f, 0.12f, 0.85f}, 17);
-  Place(bg, {0.5f, 0.5f}, {0, -6});
+  Image* bg = Box(go->transform(), "fillBarBg", {300, 34}, {0, 0}, {0.08f, 0.09f, 0.12f, 0.85f}, 17);
+  Anchor(bg, {0.5f, 0.5f}, {0, -6});
   Image* fill = CreateImage(bg->transform(), "fillBar", {0.36f, 0.86f, 0.38f, 1}, {292, 26});
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
@@ -119,13 +118,28 @@ void Label(Transform* parent, EnvPickUpRewarded* zone) {
   zone->fillBar = fill;
 
   Text* count = CreateText(go->transform(), "progressText", "", 36, {340, 46});
-  Place(count, {0.5f, 0}, {0, 0});
+  Anchor(count, {0.5f, 0}, {0, 0});
   count->alignment = TextAnchor::MiddleCenter;
   count->color = Color::White();
   zone->progressText = count;
 }
 
-void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
+// The labels float over the world; while another panel covers the screen they
+// would only show through it, so they are drawn with the HUD alone.
+class LabelsWithTheHud : public MonoBehaviour {
+ public:
+  Ref<MainManager> hub;
+  std::vector<Ref<GameObject>> labels;
+  void LateUpdate() override {
+    if (!hub) return;
+    UIPanel* hud = hub->Panel(Panels::Gameplay);
+    bool show = hud && hub->activePanel.get() == hud;
+    for (auto& l : labels)
+      if (l && l->activeSelf() != show) l->SetActive(show);
+  }
+};
+
+GameObject* MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
   const std::string itemName = spot.weapon ? WeaponDisplayName(static_cast<Weapon>(spot.item))
                                            : CharacterDisplayName(static_cast<Character>(spot.item));
   // Named without spaces, so scripts and paths can name it as it is.
@@ -157,7 +171,7 @@ void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
     c->characters = Models(root->transform(), false, yaw);
     zone = c;
   }
-  Label(root->transform(), zone);
+  ZoneLabel(root->transform(), zone);
   zone->onFillStart.AddListener([] {
     if (Sound_Manager::instance) Sound_Manager::instance->PlayGrabSfx();
   });
@@ -165,12 +179,15 @@ void MakeZone(const ZoneSpot& spot, VoxelEnvironment* env) {
   zone->onRewardGranted.AddListener([count = zone->progressText] {
     if (count) count->color = {0.45f, 0.95f, 0.45f, 1};
   });
+  return root->transform()->Find("canvas")->gameObject();
 }
 
 }  // namespace
 
 void AddRewardZones(GameplayContext& ctx) {
-  for (const ZoneSpot& spot : kZones) MakeZone(spot, ctx.env);
+  auto* labels = GameObject::Create("RewardZoneLabels")->AddComponent<LabelsWithTheHud>();
+  labels->hub = ctx.hub;
+  for (const ZoneSpot& spot : kZones) labels->labels.push_back(MakeZone(spot, ctx.env));
 }
 
 }  // namespace vb

@@ -1,36 +1,21 @@
 #include "scenes/gameplay_scene.h"
 
-#include <map>
-
 #include "build/ShapeNames.h"
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/voxel/character_controller.h"
 #include "platform/engine/log.h"
-#include "platform/voxel/vox_reader.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "scenes/BuilderKeyBindings.h"
+#include "scenes/figures.h"
 #include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_parts.h"
 #include "shell/CharacterSelectionGameplay.h"
 #include "shell/EventManager.h"
+#include "shell/MainManager.h"
 
 namespace vb {
 namespace {
-
-// Models live as long as the process, read once each: the builder and
-// blueprints point at them across scene loads.
-const ModelDefinition* LoadModel(const std::string& path) {
-  static std::map<std::string, ModelDefinition> loaded;
-  if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
-  std::string error;
-  auto m = LoadVoxFile(path, &error);
-  if (!m) {
-    Debug::LogError("Model not loaded: " + error);
-    return nullptr;
-  }
-  return &loaded.emplace(path, std::move(*m)).first->second;
-}
 
 // Rewarded videos each catalogue shape asks for, by shape number: the
 // house, the deer and the lucky block are free, one video opens the rest.
@@ -110,14 +95,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   auto* player = playerGo->AddComponent<ThirdPersonController>();
   player->env = env;
   player->pitch = 30;
-  // The figure is a child, so first-person view can hide it.
-  GameObject* bodyGo = GameObject::Create("Body");
-  bodyGo->transform()->SetParent(playerGo->transform(), false);
-  bodyGo->AddComponent<MeshFilter>()->kind = MeshKind::Character;
-  auto* body = bodyGo->AddComponent<MeshRenderer>();
-  auto bodyMat = Material::Create(Shader::Find("Standard"));
-  bodyMat->set_color({0.95f, 0.6f, 0.25f, 1});
-  body->set_sharedMaterial(bodyMat);
+  // The figures and weapons are the player's children (AddSelectionPanels), so first-person view can hide them.
 
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->set_tag("MainCamera");
@@ -154,7 +132,6 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   // The HUD canvas, scaled from a landscape phone's layout.
   Canvas* canvas = CreateCanvas("Canvas", {1920, 1080}, 0.5f);
   Transform* ct = canvas->transform();
-  UiKit kit{settings.assetDir};
 
   GameObject* builderGo = GameObject::Create("Builder");
   builderGo->SetActive(false);  // Awake once its controls are in
@@ -179,8 +156,6 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   csg->_canvas = canvas;
   csg->_camera = cam;
   csg->characterSelectionPanelCam = charCam;
-  // One body for every character until the figures are dressed on it.
-  for (int i = 0; i < 10; ++i) csg->playerMeshes.push_back(bodyGo);
 
   auto* inventory = GameObject::Create("VoxelUIDefault")->AddComponent<InventoryWindow>();
   hub->voxelUIDefault = inventory;
@@ -196,12 +171,12 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   builder->model = settings.modelPath.empty() ? shapes[static_cast<size_t>(ShapeNames::House)]
                                               : LoadModel(settings.modelPath);
 
-  Gameplay* hud = MakeHud(kit, ct, hub);
-  BuildPanelManager* catalogue = MakeCatalogue(kit, ct, hub, entries);
-  PlaceModelManager* place = MakePlaceModel(kit, ct, builder);
-  CompletePanel* complete = MakeComplete(kit, ct, hub);
-  GameObject* inventoryControls = MakeInventory(kit, ct, hub);
-  hub->notification = MakeNotification(kit, ct);
+  Gameplay* hud = MakeHud(ct, hub);
+  BuildPanelManager* catalogue = MakeCatalogue(ct, hub, entries);
+  PlaceModelManager* place = MakePlaceModel(ct, builder);
+  CompletePanel* complete = MakeComplete(ct, hub);
+  GameObject* inventoryControls = MakeInventory(ct, hub);
+  hub->notification = MakeNotification(ct);
   hub->notification->AddComponent<NotificationTimeout>();
   builder->playerControls = hud->gameObject();
 
@@ -235,8 +210,16 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   Ref<PlaceModelManager> placeRef = place;
   Ref<CompletePanel> done = complete;
   Ref<VP1_ModelDefinitionBitByBitBuilder> b = builder;
-  // While the finished build is framed, Return comes first.
-  auto framing = [done] { return done && done->gameObject()->activeSelf(); };
+  // While the finished build is framed, Return comes first; the selection and
+  // settings screens (the world may be stopped behind them) are left by their own controls.
+  Ref<MainManager> hubRef = hub;
+  auto framing = [done, hubRef] {
+    if (done && done->gameObject()->activeSelf()) return true;
+    if (!hubRef) return false;
+    for (Panels p : {Panels::Character, Panels::Weapon, Panels::Settings})
+      if (UIPanel* panel = hubRef->Panel(p); panel && panel->gameObject()->activeSelf()) return true;
+    return false;
+  };
   keys->onShapeKey = [shop, framing](int i) {
     if (!shop || framing()) return;
     Raise(true, Panels::BuildModel);

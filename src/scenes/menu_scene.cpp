@@ -3,9 +3,11 @@
 #include "platform/render/render.h"
 #include "scenes/FakeLoadingBar.h"
 #include "scenes/figures.h"
-#include "scenes/scene_ui.h"
+#include "scenes/ui_kit.h"
 #include "scenes/selection_screens.h"
+#include "scenes/sound_switches.h"
 #include "shell/AvatarSelection.h"
+#include "shell/GameAudio.h"
 #include "shell/LoadSceneManager.h"
 #include "shell/PlayerProfile.h"
 #include "shell/PrivacyPolicy.h"
@@ -39,7 +41,7 @@ InputField* Field(Transform* parent, const std::string& name, const std::string&
   return f;
 }
 
-void BuildPrivacy(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+void BuildPrivacy(Transform* canvas, UIMenu* menu) {
   GameObject* screen = Dialog(canvas, "privacy", "Privacy", {1300, 800});
   Label(screen->transform(), "Body",
         "We use your device's identifier to show ads and to count how the game is played. "
@@ -52,10 +54,10 @@ void BuildPrivacy(Transform* canvas, UIMenu* menu, const SceneSettings& settings
   pp->visitPolicy = TextButton(screen->transform(), "visitPolicy", "Read policy", {400, 120}, {-230, -270},
                                kQuietButtonColor);
   menu->privacy = screen;
-  menu->privacyAdText = AdBadge(pp->agree->transform(), settings, "privacyAdText");
+  menu->privacyAdText = AdBadge(pp->agree->transform(), "privacyAdText");
 }
 
-void BuildAvatars(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+void BuildAvatars(Transform* canvas, UIMenu* menu) {
   GameObject* screen = Dialog(canvas, "avatar", "Choose your avatar", {1500, 800});
   auto* as = screen->AddComponent<AvatarSelection>();
   as->panel = screen;
@@ -65,14 +67,14 @@ void BuildAvatars(Transform* canvas, UIMenu* menu, const SceneSettings& settings
     Place(b->transform(), {210, 210}, {(i - 2.5f) * 230, 60});
     // Its own image is the highlight: seen only on the chosen one.
     auto* highlight = b->AddComponent<Image>();
-    highlight->sprite = LoadSprite(settings, "UI/SlotSelected");
+    highlight->sprite = UiSprite("UI/SlotSelected");
     auto* button = b->AddComponent<Button>();
     // Child 0, hidden on the chosen one (its picture stays), then the lock.
-    Image* frame = SpriteImage(b->transform(), "Frame", LoadSprite(settings, "UI/SlotUnlocked"), {210, 210});
-    SpriteImage(b->transform(), "Lock", LoadSprite(settings, "UI/Lock"), {70, 70}, {70, -70});
-    SpriteImage(frame->transform(), "Picture", LoadSprite(settings, "Avatars/Avatar" + n), {160, 160});
+    Image* frame = SpriteImage(b->transform(), "Frame", UiSprite("UI/SlotUnlocked"), {210, 210});
+    SpriteImage(b->transform(), "Lock", UiSprite("UI/Lock"), {70, 70}, {70, -70});
+    SpriteImage(frame->transform(), "Picture", UiSprite("Avatars/Avatar" + n), {160, 160});
     as->avatarBtns.push_back(button);
-    menu->avatarSprites.push_back(LoadSprite(settings, "Avatars/Avatar" + n));
+    menu->avatarSprites.push_back(UiSprite("Avatars/Avatar" + n));
   }
   as->ok = TextButton(screen->transform(), "ok", "OK", {360, 120}, {250, -270});
   as->unlockAll = TextButton(screen->transform(), "unlockAll", "0/2", {420, 120}, {-250, -270}, kQuietButtonColor);
@@ -81,13 +83,13 @@ void BuildAvatars(Transform* canvas, UIMenu* menu, const SceneSettings& settings
     rt->anchoredPosition = {50, 0};
     rt->sizeDelta = {-100, 0};
   }
-  SpriteImage(as->unlockAll->transform(), "PlayVideo", LoadSprite(settings, "UI/PlayVideo"), {80, 80}, {-140, 0});
+  SpriteImage(as->unlockAll->transform(), "PlayVideo", UiSprite("UI/PlayVideo"), {80, 80}, {-140, 0});
   Label(as->unlockAll->transform(), "Caption", "Unlock all", 30, {300, 40}, {0, 85});
   menu->avatar = screen;
-  menu->avatarAdText = AdBadge(as->ok->transform(), settings, "avatarAdText");
+  menu->avatarAdText = AdBadge(as->ok->transform(), "avatarAdText");
 }
 
-void BuildProfile(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+void BuildProfile(Transform* canvas, UIMenu* menu) {
   GameObject* screen = Dialog(canvas, "profile", "Your profile", {1300, 880});
   auto* pp = screen->AddComponent<PlayerProfile>();
   pp->panel = screen;
@@ -110,10 +112,10 @@ void BuildProfile(Transform* canvas, UIMenu* menu, const SceneSettings& settings
   pp->ok = TextButton(screen->transform(), "ok", "OK", {360, 120}, {0, -300});
   pp->playerNameText = menu->playerName;
   menu->profile = screen;
-  menu->profileAdText = AdBadge(pp->ok->transform(), settings, "profileAdText");
+  menu->profileAdText = AdBadge(pp->ok->transform(), "profileAdText");
 }
 
-void BuildMenuPanel(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+void BuildMenuPanel(Transform* canvas, UIMenu* menu) {
   GameObject* panel = ScreenPanel(canvas, "menuPanel", kMenuBackground);
   panel->SetActive(false);
   Transform* p = panel->transform();
@@ -123,16 +125,18 @@ void BuildMenuPanel(Transform* canvas, UIMenu* menu, const SceneSettings& settin
   menu->playerName = Label(p, "playerName", "", 52, {620, 80}, {-390, 440}, TextAnchor::MiddleLeft);
   menu->profileBtn = TextButton(p, "profileBtn", "Profile", {300, 96}, {-550, 350}, kQuietButtonColor);
   menu->playBtn = TextButton(p, "playBtn", "PLAY", {560, 180}, {0, 20});
-  menu->playerAdText = AdBadge(menu->playBtn->transform(), settings, "playerAdText");
+  menu->playerAdText = AdBadge(menu->playBtn->transform(), "playerAdText");
   menu->privacyBtn = TextButton(p, "privacyBtn", "Privacy", {340, 120}, {-420, -330}, kQuietButtonColor);
   menu->settingBtn = TextButton(p, "settingBtn", "Settings", {340, 120}, {0, -330}, kQuietButtonColor);
-  menu->settingAdText = AdBadge(menu->settingBtn->transform(), settings, "settingAdText");
+  menu->settingAdText = AdBadge(menu->settingBtn->transform(), "settingAdText");
   menu->exitBtn = TextButton(p, "exitBtn", "Exit", {340, 120}, {420, -330}, kQuietButtonColor);
   menu->menuPanel = panel;
 }
 
 void BuildSettingsAndExit(Transform* canvas, UIMenu* menu) {
   GameObject* setting = Dialog(canvas, "setting", "Settings", {1100, 700});
+  // The same stored switches as the gameplay panel; the close button is the menu's.
+  AddSoundSwitches(setting, setting->transform(), {-200, 200});
   menu->settingCloseBtn = TextButton(setting->transform(), "settingCloseBtn", "Close", {360, 120}, {0, -230});
   menu->setting = setting;
 
@@ -142,13 +146,13 @@ void BuildSettingsAndExit(Transform* canvas, UIMenu* menu) {
   menu->exit = exit;
 }
 
-void BuildFakeLoading(Transform* canvas, UIMenu* menu, const SceneSettings& settings) {
+void BuildFakeLoading(Transform* canvas, UIMenu* menu) {
   GameObject* screen = ScreenPanel(canvas, "fakeLaoding", {0.07f, 0.09f, 0.16f, 1});
   screen->SetActive(false);
   Label(screen->transform(), "Title", "Loading...", 80, {900, 120}, {0, 80});
-  Image* bg = SpriteImage(screen->transform(), "Bar", LoadSprite(settings, "UI/FillBarBg"), {900, 56}, {0, -60});
+  Image* bg = SpriteImage(screen->transform(), "Bar", UiSprite("UI/FillBarBg"), {900, 56}, {0, -60});
   bg->preserveAspect = false;
-  Image* fill = SpriteImage(bg->transform(), "Fill", LoadSprite(settings, "UI/FillBarFill"), {900, 56});
+  Image* fill = SpriteImage(bg->transform(), "Fill", UiSprite("UI/FillBarFill"), {900, 56});
   fill->preserveAspect = false;
   fill->color = {0.98f, 0.76f, 0.22f, 1};
   fill->type = Image::Type::Filled;
@@ -184,6 +188,8 @@ GameObject* BuildStand(const SceneSettings& settings, CharacterSelection* cs) {
 }  // namespace
 
 void BuildSplashScene(Engine&, const SceneSettings&) {
+  // The stored sound and music switches hold in every scene, not only once a settings screen ran.
+  GameAudio::ApplyStoredSwitches();
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->set_tag("MainCamera");
   camGo->AddComponent<Camera>()->backgroundColor = kMenuBackground;
@@ -195,6 +201,7 @@ void BuildSplashScene(Engine&, const SceneSettings&) {
 }
 
 void BuildMenuScene(Engine&, const SceneSettings& settings) {
+  GameAudio::ApplyStoredSwitches();
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->set_tag("MainCamera");
   camGo->transform()->set_position({0, 0.2f, -5.6f});
@@ -206,21 +213,21 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
   // The menu's own settings live on the canvas, as the screens' paths start there.
   auto* menu = canvas->gameObject()->AddComponent<UIMenu>();
   menu->mainCam = cam;
-  BuildMenuPanel(c, menu, settings);
-  BuildPrivacy(c, menu, settings);
-  BuildAvatars(c, menu, settings);
-  BuildProfile(c, menu, settings);
+  BuildMenuPanel(c, menu);
+  BuildPrivacy(c, menu);
+  BuildAvatars(c, menu);
+  BuildProfile(c, menu);
   BuildSettingsAndExit(c, menu);
 
-  CharacterSelection* cs = BuildCharacterScreen(c, settings, "characterPanel", "Play");
+  CharacterSelection* cs = BuildCharacterScreen(c, "characterPanel", "Play");
   menu->characterPanel = cs->gameObject();
   menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {-840, 430}, {1, 1, 1, 1});
-  if (auto* img = menu->characterBack->GetComponent<Image>()) img->sprite = LoadSprite(settings, "UI/Close");
-  menu->characterBackAdText = AdBadge(menu->characterBack->transform(), settings, "characterBackAdText");
-  menu->characterAdText = AdBadge(cs->back->transform(), settings, "characterAdText");
+  if (auto* img = menu->characterBack->GetComponent<Image>()) img->sprite = UiSprite("UI/Close");
+  menu->characterBackAdText = AdBadge(menu->characterBack->transform(), "characterBackAdText");
+  menu->characterAdText = AdBadge(cs->back->transform(), "characterAdText");
   menu->characterStand = BuildStand(settings, cs);
 
-  BuildFakeLoading(c, menu, settings);
+  BuildFakeLoading(c, menu);
 
   // The figure's own canvas, drawn through the menu camera under the screens.
   Canvas* playerCanvas = SceneCanvas("PlayerCanvas", -1);

@@ -1,6 +1,6 @@
 #include "scenes/selection_screens.h"
 
-#include "scenes/scene_ui.h"
+#include "scenes/ui_kit.h"
 #include "shell/CharacterShopButtonHandler.h"
 #include "shell/WeaponButtonHandler.h"
 
@@ -12,18 +12,18 @@ constexpr Vector2 kSlot{200, 250};
 // One slot: its face is the button's own image; an icon, the watched/required
 // count and a small video control on top.
 template <class Handler>
-Handler* Slot(Transform* parent, const SceneSettings& settings, const std::string& name, const std::string& icon,
+Handler* Slot(Transform* parent, const std::string& name, const std::string& icon,
               Vector2 pos, int required) {
   GameObject* go = CreateUIObject(name, parent, kSlot);
   Place(go->transform(), kSlot, pos);
   auto* face = go->AddComponent<Image>();
-  face->sprite = LoadSprite(settings, "UI/SlotLocked");
+  face->sprite = UiSprite("UI/SlotLocked");
   auto* select = go->AddComponent<Button>();
-  SpriteImage(go->transform(), "Icon", LoadSprite(settings, icon), {170, 170}, {0, 22});
+  SpriteImage(go->transform(), "Icon", UiSprite(icon), {170, 170}, {0, 22});
   Text* count = Label(go->transform(), "rewardedText", "", 36, {180, 50}, {0, -95});
   count->color = {0.15f, 0.12f, 0.1f, 1};
   Button* video = CreateButton(go->transform(), "watchVideo", "", {84, 84});
-  if (auto* img = video->GetComponent<Image>()) img->sprite = LoadSprite(settings, "UI/PlayVideo");
+  if (auto* img = video->GetComponent<Image>()) img->sprite = UiSprite("UI/PlayVideo");
   Place(video, {84, 84}, {62, 90});
   auto* h = go->AddComponent<Handler>();
   h->totalRewardCount = required;
@@ -34,14 +34,14 @@ Handler* Slot(Transform* parent, const SceneSettings& settings, const std::strin
 }
 
 template <class Panel>
-Panel* SelectionScreen(Transform* parent, const SceneSettings& settings, const std::string& name, const std::string& title,
+Panel* SelectionScreen(Transform* parent, const std::string& name, const std::string& title,
               const std::string& contentName, const std::string& confirmLabel, GameObject** content) {
   GameObject* root = ScreenPanel(parent, name, {0, 0, 0, 0});
   root->SetActive(false);
   auto* panel = root->AddComponent<Panel>();
-  panel->lockedSprite = LoadSprite(settings, "UI/SlotLocked");
-  panel->unlockedSprite = LoadSprite(settings, "UI/SlotUnlocked");
-  panel->highlihgtedSprite = LoadSprite(settings, "UI/SlotSelected");
+  panel->lockedSprite = UiSprite("UI/SlotLocked");
+  panel->unlockedSprite = UiSprite("UI/SlotUnlocked");
+  panel->highlihgtedSprite = UiSprite("UI/SlotSelected");
   *content = CreateUIObject(contentName, root->transform());
   RectTransform::Of(*content)->StretchToParent();
   Box((*content)->transform(), "Backdrop", {1160, 960}, {-360, 0});
@@ -52,15 +52,15 @@ Panel* SelectionScreen(Transform* parent, const SceneSettings& settings, const s
 
 }  // namespace
 
-CharacterSelection* BuildCharacterScreen(Transform* parent, const SceneSettings& settings, const std::string& name,
+CharacterSelection* BuildCharacterScreen(Transform* parent, const std::string& name,
                                          const std::string& confirmLabel) {
   GameObject* content = nullptr;
-  auto* cs = SelectionScreen<CharacterSelection>(parent, settings, name, "Choose your character", "characterParent",
+  auto* cs = SelectionScreen<CharacterSelection>(parent, name, "Choose your character", "characterParent",
                                         confirmLabel, &content);
   cs->characterParent = content;
   for (int i = 0; i < 10; ++i) {
     Vector2 pos{-360 + (i % 5 - 2) * 215.0f, i < 5 ? 150.0f : -130.0f};
-    auto* b = Slot<CharacterShopButtonHandler>(content->transform(), settings, "Character" + std::to_string(i + 1),
+    auto* b = Slot<CharacterShopButtonHandler>(content->transform(), "Character" + std::to_string(i + 1),
                                                "Characters/Character" + std::to_string(i + 1), pos,
                                                kCharacterVideos[static_cast<size_t>(i)]);
     b->character = static_cast<Character>(i);
@@ -69,14 +69,14 @@ CharacterSelection* BuildCharacterScreen(Transform* parent, const SceneSettings&
   return cs;
 }
 
-WeaponSelection* BuildWeaponScreen(Transform* parent, const SceneSettings& settings, const std::string& name,
+WeaponSelection* BuildWeaponScreen(Transform* parent, const std::string& name,
                                    const std::string& confirmLabel) {
   GameObject* content = nullptr;
-  auto* ws = SelectionScreen<WeaponSelection>(parent, settings, name, "Choose your weapon", "weaponParent", confirmLabel,
+  auto* ws = SelectionScreen<WeaponSelection>(parent, name, "Choose your weapon", "weaponParent", confirmLabel,
                                      &content);
   for (int i = 0; i < 6; ++i) {
     Vector2 pos{-360 + (i % 3 - 1) * 260.0f, i < 3 ? 150.0f : -130.0f};
-    auto* b = Slot<WeaponButtonHandler>(content->transform(), settings, "Weapon" + std::to_string(i + 1),
+    auto* b = Slot<WeaponButtonHandler>(content->transform(), "Weapon" + std::to_string(i + 1),
                                         "Weapons/Weapon" + std::to_string(i + 1), pos,
                                         kWeaponVideos[static_cast<size_t>(i)]);
     b->weapon = static_cast<Weapon>(i);

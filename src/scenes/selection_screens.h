@@ -1,9 +1,9 @@
 // selection_screens.h: the character and weapon screens, built the same way
 // in the main menu and during play.
 //
-//   CharacterSelection* cs = BuildCharacterScreen(canvas, settings, "characterPanel", "Play");
+//   CharacterSelection* cs = BuildCharacterScreen(canvas, "characterPanel", "Play");
 //   cs->playerMeshes = ...;  cs->weapons = ...;     // what the preview shows
-//   WeaponSelection* ws = BuildWeaponScreen(canvas, settings, "Weapon", "OK");
+//   WeaponSelection* ws = BuildWeaponScreen(canvas, "Weapon", "OK");
 //
 // Each screen is a full-screen object of that name with its buttons
 // (Character1..Character10 or Weapon1..Weapon6, each with watchVideo and
@@ -24,9 +24,9 @@ namespace vb {
 inline constexpr std::array<int, 10> kCharacterVideos{0, 2, 2, 3, 3, 4, 4, 5, 5, 6};
 inline constexpr std::array<int, 6> kWeaponVideos{0, 2, 2, 3, 3, 4};
 
-CharacterSelection* BuildCharacterScreen(Transform* parent, const SceneSettings& settings, const std::string& name,
+CharacterSelection* BuildCharacterScreen(Transform* parent, const std::string& name,
                                          const std::string& confirmLabel);
-WeaponSelection* BuildWeaponScreen(Transform* parent, const SceneSettings& settings, const std::string& name,
+WeaponSelection* BuildWeaponScreen(Transform* parent, const std::string& name,
                                    const std::string& confirmLabel);
 
 }  // namespace vb

@@ -1,17 +1,20 @@
-// ui_kit.h: small builders for the gameplay scene's phone-landscape UI.
+// ui_kit.h: the small builders every scene's phone-landscape UI is made with.
 //
-//   UiKit kit{settings.assetDir};
-//   vb::Button* b = kit.AddButton(parent, "build", "BUILD", {280, 130}, {1, 0}, {-40, 40});
-//   kit.AddIcon(b->transform(), "icon", kit.LoadSprite("Shapes/House"), {120, 120}, {0.5f, 0.5f}, {0, 0});
-//   kit.Badge(b->transform(), "buildAdText");       // the AD marker at the control's corner
+//   Canvas* c = SceneCanvas("Canvas");                                 // 1920 x 1080, follows the height
+//   GameObject* screen = ScreenPanel(c->transform(), "privacy");       // full screen, dimmed
+//   Button* ok = TextButton(screen->transform(), "ok", "OK", {320, 110}, {0, -300});
+//   Button* b = AddButton(parent, "build", "BUILD", {280, 130}, {1, 0}, {-40, 40});   // anchored at a corner
+//   AddIcon(b->transform(), "icon", UiSprite("Shapes/House"), {120, 120}, {0.5f, 0.5f}, {0, 0});
+//   AdBadge(b->transform(), "buildAdText");                            // the AD marker, hidden
 //
 // Sizes and positions are canvas units of the 1920 x 1080 reference the
-// HUD canvas scales from; `anchor` is also the pivot. Sprites come from
-// assets/Sprites by path without extension, read once; a missing one is
-// one warning and a plain rectangle.
+// canvas scaler maps to any landscape screen, so a 110-unit button is a
+// touch-sized 73 pixels at 1280 x 720 and 110 on a 2400 x 1080 phone. With
+// an `anchor`, it is also the pivot; without one, positions are from the
+// parent's centre. Sprites are resources under Sprites/ (one warning and
+// nullptr when missing).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -19,25 +22,50 @@
 
 namespace vb {
 
-struct UiKit {
-  explicit UiKit(std::string dir) : assetDir(std::move(dir)) {}
-  std::string assetDir;
+inline constexpr Color kPanelColor{0.10f, 0.13f, 0.22f, 0.92f};
+inline constexpr Color kButtonColor{0.98f, 0.76f, 0.22f, 1};
+inline constexpr Color kQuietButtonColor{0.36f, 0.55f, 0.86f, 1};
+inline constexpr Color kDangerColor{0.86f, 0.27f, 0.24f, 1};
+inline constexpr Color kTextColor{1, 1, 1, 1};
 
-  std::shared_ptr<vb::Sprite> LoadSprite(const std::string& path);
-  RectTransform* Place(Component* c, Vector2 size, Vector2 anchor, Vector2 pos);
-  // A stretched, invisible object that groups controls.
-  GameObject* Group(Transform* parent, const std::string& name);
-  vb::Button* AddButton(Transform* parent, const std::string& name, const std::string& label, Vector2 size,
-                     Vector2 anchor, Vector2 pos, Color color = {1, 1, 1, 1}, const std::string& sprite = "UI/Button");
-  vb::Text* AddLabel(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 size,
-                  Vector2 anchor, Vector2 pos, Color color = {1, 1, 1, 1});
-  vb::Image* AddIcon(Transform* parent, const std::string& name, std::shared_ptr<vb::Sprite> sprite, Vector2 size,
-                  Vector2 anchor, Vector2 pos);
-  // The small AD marker at a control's top right corner.
-  GameObject* Badge(Transform* control, const std::string& name);
+// "UI/Lock" -> the resource Sprites/UI/Lock.
+std::shared_ptr<Sprite> UiSprite(const std::string& path);
 
- private:
-  std::map<std::string, std::shared_ptr<vb::Sprite>> sprites_;
-};
+// A canvas scaled from 1920 x 1080 by the screen height (wider screens get more room at the sides).
+Canvas* SceneCanvas(const std::string& name, int sortingOrder = 0);
+
+// Size and position from the parent's centre.
+RectTransform* Place(Component* c, Vector2 size, Vector2 pos);
+// Size, and anchor and pivot at one point of the parent, then offset.
+RectTransform* Place(Component* c, Vector2 size, Vector2 anchor, Vector2 pos);
+// Anchor and pivot at one point of the parent, then offset; the size stays.
+RectTransform* Anchor(Component* c, Vector2 anchor, Vector2 pos);
+
+// A stretched, invisible object that groups controls.
+GameObject* Group(Transform* parent, const std::string& name);
+// A child that fills its parent, in a dark translucent colour (clear: no picture).
+GameObject* ScreenPanel(Transform* parent, const std::string& name, Color color = kPanelColor);
+// A rounded box of that size at a position from the parent's centre.
+Image* Box(Transform* parent, const std::string& name, Vector2 size, Vector2 pos, Color color = kPanelColor,
+           float radius = 24);
+Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 size,
+            Vector2 pos, TextAnchor align = TextAnchor::MiddleCenter);
+// A rounded coloured button with a dark label sized to it.
+Button* TextButton(Transform* parent, const std::string& name, const std::string& label, Vector2 size, Vector2 pos,
+                   Color color = kButtonColor);
+Image* SpriteImage(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vector2 size,
+                   Vector2 pos = {0, 0});
+
+// The anchored builders of the HUD: a button with a sprite face (a rounded
+// rectangle without one), a label, a picture.
+Button* AddButton(Transform* parent, const std::string& name, const std::string& label, Vector2 size, Vector2 anchor,
+                  Vector2 pos, Color color = {1, 1, 1, 1}, const std::string& sprite = "UI/Button");
+Text* AddLabel(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 size,
+               Vector2 anchor, Vector2 pos, Color color = {1, 1, 1, 1});
+Image* AddIcon(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vector2 size,
+               Vector2 anchor, Vector2 pos);
+
+// The ad badge at a control's top right corner, hidden until its hub shows it.
+GameObject* AdBadge(Transform* control, const std::string& name);
 
 }  // namespace vb

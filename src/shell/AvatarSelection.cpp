@@ -108,23 +108,13 @@ vb::Routine AvatarSelection::Confirm() {
   SetShown(panel, false);
   AdsManager::HideMRecAD();
   if (ZorbRemoteConfig::Inter_Avatar) AdsManager::ShowInterstitialAD("Inter_Avatar");
-  UIMenu* menu = UIMenu::instance.get();
   if (GamePrefs::FirstTimeCheck() == 1) {
-    GamePrefs::FirstTimeCheck(2);
-    if (menu) SetShown(menu->fakeLaoding, true);
-    AdsManager::ShowMRecAD("Loading_mrec");
+    BeginFirstRunLoading(2);
     co_await vb::WaitForSecondsRealtime(5);
-    menu = UIMenu::instance.get();
-    if (menu) {
-      SetShown(menu->fakeLaoding, false);
-      SetShown(menu->profile, true);
-    }
+    EndFirstRunLoading();
+    if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->profile, true);
     AdsManager::ShowMRecAD("Profile_mrec");
   } else {
-    if (menu) {
-      SetShown(menu->characterStand, false);
-      SetShown(menu->menuPanel, true);
-    }
-    AdsManager::HideMRecAD();
+    ReturnToMenu();
   }
 }

@@ -1,8 +1,8 @@
 #include "shell/CharacterEnvPickUpRewarded.h"
 
 #include "shell/EventManager.h"
-#include "shell/GamePrefs.h"
-#include "shell/HubSelection.h"
+#include "shell/CharacterSelectionGameplay.h"
+#include "shell/MainManager.h"
 
 CharacterEnvPickUpRewarded::CharacterEnvPickUpRewarded() {
   videosRequired = 3;
@@ -24,14 +24,9 @@ std::string CharacterEnvPickUpRewarded::ItemName() const {
   return i < characterNames.size() ? characterNames[i] : std::string();
 }
 
-const EnvPickUpRewarded::ItemStore& CharacterEnvPickUpRewarded::Store() const {
-  static const ItemStore store{
-      [](int i) { return GamePrefs::GetCharacterRewardedCounter(i); },
-      [](int i, int n) { GamePrefs::SetCharacterRewardedCounter(i, n); },
-      [](int i) { GamePrefs::SetCharacterStatus(i); },
-      [](int i) { GamePrefs::CurrentCharacter(i); },
-  };
-  return store;
-}
+const ItemStore& CharacterEnvPickUpRewarded::Store() const { return ItemStore::Characters(); }
 
-void CharacterEnvPickUpRewarded::ShowOnPlayer() const { SelectOnHub(MainManager::instance.get(), HubItem::Character); }
+void CharacterEnvPickUpRewarded::ShowOnPlayer() const {
+  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+    MainManager::instance->characterSelectionGameplay->SelectCharacter();
+}

@@ -3,8 +3,10 @@
 #include "ads/AdsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "shell/CharacterShopButtonHandler.h"
+#include "shell/CharacterSelectionGameplay.h"
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
+#include "shell/MainManager.h"
 #include "shell/StoredIndex.h"
 #include "shell/UIMenu.h"
 
@@ -27,8 +29,6 @@ void CharacterSelection::Init() {
   for (auto& w : weapons) SetShown(w, false);
   int weapon = StoredIndex(GamePrefs::CURRENT_WEAPON_KEY, GamePrefs::CurrentWeapon(), kWeaponCount);
   if (weapon < static_cast<int>(weapons.size())) SetShown(weapons[static_cast<size_t>(weapon)], true);
-  // Behind the in-play screen the world stands still.
-  if (vb::SceneManager::GetActiveSceneIndex() != 1) vb::Time::set_timeScale(0);
 }
 
 void CharacterSelection::HandleCharacter(int id) {
@@ -39,22 +39,9 @@ void CharacterSelection::HandleCharacter(int id) {
 void CharacterSelection::Select(int index) {
   if (index < 0 || index >= static_cast<int>(allCharacterBtns.size())) return;
   HandleCharacter(index);
-  for (auto& b : allCharacterBtns) {
-    if (!b) continue;
-    std::shared_ptr<vb::Sprite> face = lockedSprite;
-    if (b->IsUnlocked()) {
-      if (static_cast<int>(b->character) == index) {
-        face = highlihgtedSprite;
-        currentCharacter = index;
-      } else {
-        face = unlockedSprite;
-      }
-    }
-    b->SetFace(face);
-  }
-  auto& chosen = allCharacterBtns[static_cast<size_t>(index)];
-  if (chosen) chosen->SetFace(highlihgtedSprite);
-  if (back) back->gameObject()->SetActive(chosen && chosen->IsUnlocked());
+  std::vector<ShopButton*> buttons;
+  for (auto& b : allCharacterBtns) buttons.push_back(b.get());
+  SelectAmong(buttons, index, currentCharacter);
 }
 
 void CharacterSelection::Back() {
@@ -65,8 +52,9 @@ void CharacterSelection::Back() {
   if (inMenu) {
     confirm_ = StartCoroutine(ConfirmRoutine());
   } else {
-    vb::Time::set_timeScale(1);
-    UIPanel::Back();
+    // The hub starts the world again and shows the stored figure.
+    if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+      MainManager::instance->characterSelectionGameplay->Back();
     if (EventManager::UpdateCharacterVideoCounter) EventManager::UpdateCharacterVideoCounter();
   }
   if (ZorbRemoteConfig::Inter_Char_Select_screen) AdsManager::ShowInterstitialAD("Inter_Char_Select_screen");

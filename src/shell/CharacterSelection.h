@@ -8,23 +8,22 @@
 //   cs->back = confirm;                // hidden while a locked one is chosen
 //
 // currentCharacter only ever names an unlocked character; it is stored by
-// Back (and by a reward that unlocks one). During play the screen runs at
-// time scale 0; Back sets it to 1 again.
+// Back (and by a reward that unlocks one). During play the HUD stops the
+// world behind the screen; Back hands over to the hub's CharacterSelectionGameplay::Back.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "shell/UIPanel.h"
+#include "shell/ShopPanel.h"
 
 class CharacterShopButtonHandler;
 
 inline constexpr int kCharacterCount = 10;
 inline constexpr int kWeaponCount = 6;
 
-class CharacterSelection : public UIPanel {
+class CharacterSelection : public ShopPanel {
  public:
-  std::shared_ptr<vb::Sprite> lockedSprite, unlockedSprite, highlihgtedSprite;
   std::vector<vb::Ref<CharacterShopButtonHandler>> allCharacterBtns;
   std::vector<vb::Ref<vb::GameObject>> playerMeshes;
   std::vector<vb::Ref<vb::GameObject>> weapons;
@@ -35,7 +34,7 @@ class CharacterSelection : public UIPanel {
   void Init() override;
   void Back() override;
   void HandleCharacter(int id);
-  void Select(int index);
+  void Select(int index) override;
 
  private:
   vb::Routine StartRoutine();

@@ -2,23 +2,20 @@
 
 #include <string>
 
-#include "platform/engine/log.h"
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
+#include "shell/MainManager.h"
+#include "shell/StoredIndex.h"
 
 using namespace vb;
 
 namespace {
 // Hides them all and shows the stored one, or entry 0 when the number is not in the list.
-GameObject* ShowOnly(std::vector<Ref<GameObject>>& list, int index, const char* what) {
+GameObject* ShowOnly(std::vector<Ref<GameObject>>& list, const std::string& key, int index) {
   for (auto& o : list)
     if (o) o->SetActive(false);
   if (list.empty()) return nullptr;
-  if (index < 0 || index >= static_cast<int>(list.size())) {
-    Debug::LogWarning(std::string("Stored ") + what + " " + std::to_string(index) + " is out of range: using 0");
-    index = 0;
-  }
-  GameObject* shown = list[static_cast<size_t>(index)].get();
+  GameObject* shown = list[static_cast<size_t>(StoredIndex(key, index, static_cast<int>(list.size())))].get();
   if (shown) shown->SetActive(true);
   return shown;
 }
@@ -34,11 +31,14 @@ void CharacterSelectionGameplay::Start() {
 }
 
 void CharacterSelectionGameplay::SelectCharacter() {
-  activePlayer = ShowOnly(playerMeshes, GamePrefs::CurrentCharacter(), "currentCharacter");
+  activePlayer = ShowOnly(playerMeshes, GamePrefs::CURRENT_CHARACTER_KEY, GamePrefs::CurrentCharacter());
+  // Seen from inside its head the figure would only hide the view: first-person view keeps it hidden.
+  if (activePlayer && MainManager::instance && MainManager::instance->player && MainManager::instance->player->fpsMode)
+    activePlayer->SetActive(false);
 }
 
 void CharacterSelectionGameplay::SelectWeapon() {
-  activeWeapon = ShowOnly(weapons, GamePrefs::CurrentWeapon(), "currentWeapon");
+  activeWeapon = ShowOnly(weapons, GamePrefs::CURRENT_WEAPON_KEY, GamePrefs::CurrentWeapon());
 }
 
 void CharacterSelectionGameplay::SetCanvasModeToScreenSpaceCamera(bool ScreenSpaceCamera) {

@@ -7,7 +7,7 @@
 //   csg->Back();                                        // the character screen's back control
 //
 // A stored number outside the lists falls back to entry 0 (always
-// unlocked) with one warning.
+// unlocked) with one warning. In first-person view the figure stays hidden.
 #pragma once
 
 #include <vector>

@@ -1,44 +1,33 @@
 // CharacterShopButtonHandler.h: one character's button on the character
 // screen: its unlock progress as watched/required, a video control that
-// asks for a rewarded video, and a select control.
+// asks for a rewarded video ("Get_Char_Select_Screen" in the menu,
+// "Get_Character_Pnl" during play), and a select control.
 //
-// The progress is the stored per-character video count, shared with the
-// world pickups; the character unlocks when a video here brings it to the
-// requirement or above.
+//   auto* b = go->AddComponent<CharacterShopButtonHandler>();   // under the screen
+//   b->character = Character::Character3;  b->totalRewardCount = 2;
+//
+// The behaviour is ShopButton's; a video that reaches the requirement of a
+// character already owned shows "Inter_Char_Select_screen" when it is on.
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include "platform/engine/engine.h"
-#include "platform/ui/ui.h"
 #include "shell/Character.h"
+#include "shell/ShopPanel.h"
 
 class CharacterSelection;
 
-class CharacterShopButtonHandler : public vb::MonoBehaviour {
+class CharacterShopButtonHandler : public ShopButton {
  public:
-  vb::Ref<vb::Image> mainImg;
   Character character = Character::Character1;
-  int totalRewardCount = 0;
-  int rewardedWatchedCount = 0;
-  vb::Ref<vb::Text> rewardedText;
-  vb::Ref<vb::Button> select;
-  vb::Ref<vb::Button> watchVideo;
-
-  void UpdateRewardedCounter();
-  bool IsUnlocked() const { return unlocked; }
-  void SetFace(const std::shared_ptr<vb::Sprite>& face);
-  // What an earned video does; it credits this button's character even when
-  // it runs after the screen has gone.
-  std::function<void()> MakeReward();
 
   void Awake() override;
-  void OnEnable() override;
-  void Start() override;
+
+ protected:
+  int Item() const override { return static_cast<int>(character); }
+  const ItemStore& Store() const override;
+  Interstitial OwnedAgain() const override;
+  const char* Placement() const override;
+  ShopPanel* Screen() const override;
 
  private:
-  void UnlockedFace();
   vb::Ref<CharacterSelection> characterSelection;
-  bool unlocked = false;
 };

@@ -23,6 +23,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/object.h"
 #include "platform/ui/ui.h"
+#include "shell/ItemStore.h"
 
 class EnvPickUpRewarded : public vb::MonoBehaviour {
  public:
@@ -51,14 +52,6 @@ class EnvPickUpRewarded : public vb::MonoBehaviour {
   int ItemIndex() const;
 
  protected:
-  // Where a kind of item keeps its count, status and current choice (GamePrefs).
-  struct ItemStore {
-    int (*count)(int item);
-    void (*setCount)(int item, int count);
-    void (*setUnlocked)(int item);
-    void (*setCurrent)(int item);
-  };
-
   // What differs between the character and the weapon zones.
   virtual int RawItem() const = 0;
   virtual int ItemCount() const = 0;

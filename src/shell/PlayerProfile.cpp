@@ -24,17 +24,11 @@ vb::Routine PlayerProfile::Confirm() {
   SetShown(panel, false);
   if (ZorbRemoteConfig::Inter_User_profile) AdsManager::ShowInterstitialAD("Inter_User_profile");
   if (GamePrefs::FirstTimeCheck() == 2) {
-    GamePrefs::FirstTimeCheck(3);
-    if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->fakeLaoding, true);
-    AdsManager::ShowMRecAD("Loading_mrec");
+    BeginFirstRunLoading(3);
     co_await vb::WaitForSecondsRealtime(5);
-    if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->fakeLaoding, false);
+    EndFirstRunLoading();
   }
-  if (UIMenu* menu = UIMenu::instance.get()) {
-    SetShown(menu->characterStand, false);
-    SetShown(menu->menuPanel, true);
-  }
-  AdsManager::HideMRecAD();
+  ReturnToMenu();
   std::string name = playerName ? playerName->text() : GamePrefs::PlayerName();
   if (playerName) GamePrefs::PlayerName(name);
   if (playerAge) GamePrefs::PlayerAge(playerAge->text());

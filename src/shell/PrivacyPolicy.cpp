@@ -16,24 +16,14 @@ void PrivacyPolicy::Start() {
 vb::Routine PrivacyPolicy::Agree() {
   SetShown(panel, false);
   if (ZorbRemoteConfig::Inter_Privacy_Ok) AdsManager::ShowInterstitialAD("Inter_Privacy_Ok");
-  UIMenu* menu = UIMenu::instance.get();
   if (GamePrefs::FirstTimeCheck() == 0) {
     // Stored before the wait: a run killed during the loading resumes at the avatars.
-    GamePrefs::FirstTimeCheck(1);
-    if (menu) SetShown(menu->fakeLaoding, true);
-    AdsManager::ShowMRecAD("Loading_mrec");
+    BeginFirstRunLoading(1);
     co_await vb::WaitForSecondsRealtime(5);
-    menu = UIMenu::instance.get();
-    if (menu) {
-      SetShown(menu->fakeLaoding, false);
-      SetShown(menu->avatar, true);
-    }
+    EndFirstRunLoading();
+    if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->avatar, true);
     AdsManager::HideMRecAD();
   } else {
-    if (menu) {
-      SetShown(menu->characterStand, false);
-      SetShown(menu->menuPanel, true);
-    }
-    AdsManager::HideMRecAD();
+    ReturnToMenu();
   }
 }

@@ -15,6 +15,21 @@ void SetShown(const Ref<GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
+void BeginFirstRunLoading(int nextStep) {
+  GamePrefs::FirstTimeCheck(nextStep);
+  if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->fakeLaoding, true);
+  AdsManager::ShowMRecAD("Loading_mrec");
+}
+
+void EndFirstRunLoading() {
+  if (UIMenu* menu = UIMenu::instance.get()) SetShown(menu->fakeLaoding, false);
+}
+
+void ReturnToMenu() {
+  if (UIMenu* menu = UIMenu::instance.get()) menu->BackToMenu();
+  AdsManager::HideMRecAD();
+}
+
 void UIMenu::Awake() {
   GamePrefs::SetCharacterStatus(0);
   GamePrefs::SetWeaponStatus(0);

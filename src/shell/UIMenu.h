@@ -39,13 +39,15 @@ class UIMenu : public vb::MonoBehaviour {
   // Hides the character screen and loads the gameplay scene after five seconds of fake loading.
   void LoadScene();
 
+  // The main menu again, without the stand.
+  void BackToMenu();
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
   void Open(vb::GameObject* screen, const char* mrec);
-  void BackToMenu();
   vb::Routine PlayRoutine();
   vb::Routine LoadSceneRoutine();
   vb::Coroutine play_, load_;
@@ -53,3 +55,12 @@ class UIMenu : public vb::MonoBehaviour {
 
 // Shows or hides an object that may be missing.
 void SetShown(const vb::Ref<vb::GameObject>& go, bool on);
+
+// A first-run step between two screens: stores `nextStep` first (so a run
+// killed during the loading resumes at the next screen), then shows the fake
+// loading screen with the "Loading_mrec" medium rectangle; the caller waits
+// its five seconds of real time and calls EndFirstRunLoading.
+void BeginFirstRunLoading(int nextStep);
+void EndFirstRunLoading();
+// The menu of the loaded scene, when there is one, and no medium rectangle.
+void ReturnToMenu();

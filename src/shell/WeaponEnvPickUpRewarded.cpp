@@ -1,8 +1,8 @@
 #include "shell/WeaponEnvPickUpRewarded.h"
 
 #include "shell/EventManager.h"
-#include "shell/GamePrefs.h"
-#include "shell/HubSelection.h"
+#include "shell/CharacterSelectionGameplay.h"
+#include "shell/MainManager.h"
 
 WeaponEnvPickUpRewarded::WeaponEnvPickUpRewarded() {
   videosRequired = 5;
@@ -24,14 +24,9 @@ std::string WeaponEnvPickUpRewarded::ItemName() const {
   return i < weaponNames.size() ? weaponNames[i] : std::string();
 }
 
-const EnvPickUpRewarded::ItemStore& WeaponEnvPickUpRewarded::Store() const {
-  static const ItemStore store{
-      [](int i) { return GamePrefs::GetWeaponRewardedCounter(i); },
-      [](int i, int n) { GamePrefs::SetWeaponRewardedCounter(i, n); },
-      [](int i) { GamePrefs::SetWeaponStatus(i); },
-      [](int i) { GamePrefs::CurrentWeapon(i); },
-  };
-  return store;
-}
+const ItemStore& WeaponEnvPickUpRewarded::Store() const { return ItemStore::Weapons(); }
 
-void WeaponEnvPickUpRewarded::ShowOnPlayer() const { SelectOnHub(MainManager::instance.get(), HubItem::Weapon); }
+void WeaponEnvPickUpRewarded::ShowOnPlayer() const {
+  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+    MainManager::instance->characterSelectionGameplay->SelectWeapon();
+}

@@ -3,8 +3,10 @@
 #include "ads/MyAdsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "shell/CharacterSelection.h"
+#include "shell/CharacterSelectionGameplay.h"
 #include "shell/EventManager.h"
 #include "shell/GamePrefs.h"
+#include "shell/MainManager.h"
 #include "shell/StoredIndex.h"
 #include "shell/UIMenu.h"
 #include "shell/WeaponButtonHandler.h"
@@ -20,22 +22,9 @@ void WeaponSelection::Init() {
 void WeaponSelection::Select(int index) {
   if (index < 0 || index >= static_cast<int>(allWeaponBtns.size())) return;
   HandleWeapon(index);
-  for (auto& b : allWeaponBtns) {
-    if (!b) continue;
-    std::shared_ptr<vb::Sprite> face = lockedSprite;
-    if (b->IsUnlocked()) {
-      if (static_cast<int>(b->weapon) == index) {
-        face = highlihgtedSprite;
-        currentWeapon = index;
-      } else {
-        face = unlockedSprite;
-      }
-    }
-    b->SetFace(face);
-  }
-  auto& chosen = allWeaponBtns[static_cast<size_t>(index)];
-  if (chosen) chosen->SetFace(highlihgtedSprite);
-  if (back) back->gameObject()->SetActive(chosen && chosen->IsUnlocked());
+  std::vector<ShopButton*> buttons;
+  for (auto& b : allWeaponBtns) buttons.push_back(b.get());
+  SelectAmong(buttons, index, currentWeapon);
 }
 
 void WeaponSelection::Back() {
@@ -49,10 +38,8 @@ void WeaponSelection::Back() {
     EventManager::UpdateWeaponVideoCounter();
   }
   if (ZorbRemoteConfig::Inter_Weapons_Select_pnl) MyAdsManager::ShowInterstitial("Inter_Weapons_Select_pnl");
-  if (!inMenu) {
-    vb::Time::set_timeScale(1);
-    UIPanel::Back();
-  }
+  if (MainManager::instance && MainManager::instance->characterSelectionGameplay)
+    MainManager::instance->characterSelectionGameplay->WeaponBack();
 }
 
 vb::Routine WeaponSelection::ConfirmRoutine() {

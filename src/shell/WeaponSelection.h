@@ -10,19 +10,18 @@
 #include <memory>
 #include <vector>
 
-#include "shell/UIPanel.h"
+#include "shell/ShopPanel.h"
 
 class WeaponButtonHandler;
 
-class WeaponSelection : public UIPanel {
+class WeaponSelection : public ShopPanel {
  public:
-  std::shared_ptr<vb::Sprite> lockedSprite, unlockedSprite, highlihgtedSprite;
   std::vector<vb::Ref<WeaponButtonHandler>> allWeaponBtns;
   int currentWeapon = 0;
 
   void Init() override;
   void Back() override;
-  void Select(int index);
+  void Select(int index) override;
   // The weapon screen has no preview of its own.
   void HandleWeapon(int) {}
 

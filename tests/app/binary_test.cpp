@@ -325,3 +325,54 @@ TEST(Binary, ALockedShapeUnlocksAndBuildsThroughTheControls) {
   EXPECT_EQ(store.GetInt("shapeRewarded_9", -1), 1);
   fs::remove_all(d);
 }
+
+// One whole session as a player goes through it: the title, the first run, the menu with its settings, the
+// character screen and the game; during play a character unlocked by video, a locked shape unlocked by its
+// video and built, the complete panel and back to play. The choices are in the store afterwards.
+TEST(Binary, WholeSessionFromTheTitleToABuildAndBack) {
+  fs::path d = TempDir("session");
+  std::ofstream(d / "s.txt") << "at 3.5 click /Canvas/privacy/agree\n"
+                                "at 9 click /Canvas/avatar/ok\n"
+                                "at 15 type /Canvas/profile/playerName Ada\n"
+                                "at 15.1 click /Canvas/profile/ok\n"
+                                "at 21 dump\n"
+                                "at 21.1 click /Canvas/menuPanel/settingBtn\n"
+                                "at 21.3 click /Canvas/setting/musicButton\n"
+                                "at 21.5 click /Canvas/setting/settingCloseBtn\n"
+                                "at 21.7 click /Canvas/menuPanel/playBtn\n"
+                                "at 27.5 click /Canvas/characterPanel/characterParent/back\n"
+                                "at 34 click /Canvas/Gameplay/character\n"
+                                "at 34.3 click /Canvas/Character/characterParent/Character2/watchVideo\n"
+                                "at 34.5 click /Canvas/Character/characterParent/Character2/watchVideo\n"
+                                "at 34.7 click /Canvas/Character/characterParent/back\n"
+                                "at 35 click /Canvas/Gameplay/build\n"
+                                "at 35.2 click /Canvas/BuildModel/modelButtons/Karkerkar_Kurkur\n"
+                                "at 35.4 click /Canvas/BuildModel/build\n"
+                                "at 35.6 click /Canvas/PlaceModel/placeAll\n"
+                                "at 42 click /Canvas/Complete/back\n"
+                                "at 42.2 dump\nat 42.3 quit\n";
+  RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --script " +
+                          (d / "s.txt").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("E "), std::string::npos) << r.out;
+  const size_t menu = r.out.find("UI /Canvas/menuPanel/playerName Text \"Ada\"");
+  ASSERT_NE(menu, std::string::npos) << r.out;
+  const size_t built = r.out.find("[VP1] Placed ALL in time.", menu);
+  ASSERT_NE(built, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n", built), std::string::npos)
+      << "back on the HUD with its build control";
+  EXPECT_EQ(r.out.find("UI /Canvas/Complete/back", built), std::string::npos) << "the complete panel is closed";
+
+  vb::SettingsStore store;
+  ASSERT_TRUE(store.Open((d / "data" / "settings.db").string()));
+  EXPECT_EQ(store.GetInt("firstTimeCheck", -1), 3);
+  EXPECT_EQ(store.GetString("playerName"), "Ada");
+  EXPECT_EQ(store.GetInt("music", -1), 0) << "switched off in the menu's settings";
+  EXPECT_EQ(store.GetInt("sound", 1), 1);
+  EXPECT_EQ(store.GetInt("characterStatus_1", -1), 1);
+  EXPECT_EQ(store.GetInt("characterCounter_1", -1), 2);
+  EXPECT_EQ(store.GetInt("currentCharacter", -1), 1);
+  EXPECT_EQ(store.GetInt("shapeRewarded_9", -1), 1);
+  fs::remove_all(d);
+}

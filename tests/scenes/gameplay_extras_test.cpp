@@ -81,6 +81,18 @@ TEST_F(GameplayExtrasTest, FourZonesStandNearTheStartWithTheirLabels) {
   }
 }
 
+// The labels over the world would show through a panel: they are drawn with the HUD only.
+TEST_F(GameplayExtrasTest, ZoneLabelsShowWithTheHudOnly) {
+  Load();
+  EXPECT_TRUE(At("/RewardZone_Fox/canvas")->activeInHierarchy());
+  ASSERT_TRUE(Click("/Canvas/Gameplay/build"));
+  engine.Step();
+  EXPECT_FALSE(At("/RewardZone_Fox/canvas")->activeInHierarchy());
+  ASSERT_TRUE(Click("/Canvas/BuildModel/back"));
+  engine.Step();
+  EXPECT_TRUE(At("/RewardZone_Fox/canvas")->activeInHierarchy());
+}
+
 TEST_F(GameplayExtrasTest, WalkingIntoAZoneFillsItsBarAndGrantsAVideo) {
   GamePrefs::SetCharacterRewardedCounter(5, 2);
   Load();
@@ -107,6 +119,8 @@ TEST_F(GameplayExtrasTest, WalkingIntoAZoneFillsItsBarAndGrantsAVideo) {
   EXPECT_EQ(popups.messages, std::vector<std::string>{"Fox Unlocked"});
   EXPECT_TRUE(log.Contains("[EnvRewardedTrigger] Reward granted!"));
   EXPECT_EQ(At("/RewardZone_Fox/canvas/progressText")->GetComponent<Text>()->text, "3/3");
+  EXPECT_TRUE(At("/Player/Character6")->activeInHierarchy()) << "the hub shows the Fox on the player";
+  EXPECT_FALSE(At("/Player/Character1")->activeInHierarchy());
   EXPECT_EQ(GamePrefs::GetWeaponRewardedCounter(1), 0) << "the weapon zone beside it stays untouched";
 }
 
@@ -158,6 +172,22 @@ TEST_F(GameplayExtrasTest, SaveAndDeleteFromTheMenu) {
   engine.SetPaused(false);
   engine.Shutdown();
   EXPECT_FALSE(fs::exists(world)) << "pause and quit leave the delete alone";
+}
+
+// The HUD's save writes the world at once and says so; a delete from the menu stays until the next save.
+TEST_F(GameplayExtrasTest, TheHudSaveWritesTheWorld) {
+  Load();
+  const fs::path world = dir / "world.vxw";
+  ASSERT_FALSE(fs::exists(world));
+  ASSERT_TRUE(Click("/Canvas/Gameplay/save"));
+  EXPECT_TRUE(fs::exists(world));
+  EXPECT_TRUE(At("/Canvas/notification")->activeInHierarchy());
+  EXPECT_EQ(At("/Canvas/notification/message")->GetComponent<Text>()->text, "World saved");
+  OpenSettings();
+  ASSERT_TRUE(Click("/Canvas/Settings/window/menu/DeleteProgress"));
+  EXPECT_FALSE(fs::exists(world));
+  ASSERT_TRUE(Click("/Canvas/Gameplay/save"));
+  EXPECT_TRUE(fs::exists(world)) << "an explicit save still writes";
 }
 
 TEST_F(GameplayExtrasTest, MusicPlaysOnThroughAReloadOfTheScene) {

@@ -88,21 +88,27 @@ TEST_F(GameplaySceneTest, FirstPersonViewHidesTheCharacterModel) {
 }
 
 TEST_F(GameplaySceneTest, TheCharacterScreenStopsTheWorldUntilItsBack) {
-  ASSERT_TRUE(Click("/Canvas/Gameplay/character"));
-  EXPECT_EQ(engine.timeScale(), 1) << "no character screen in this scene: nothing stops";
-  GameObject* screen = GameObject::Create("Character");
-  screen->SetActive(false);
-  hub()->allPanels[static_cast<size_t>(Panels::Character)] = screen->AddComponent<UIPanel>();
-  ASSERT_TRUE(Click("/Canvas/Gameplay/character"));
-  EXPECT_TRUE(screen->activeSelf());
-  EXPECT_EQ(engine.timeScale(), 0);
   auto* csg = hub()->characterSelectionGameplay.get();
+  ASSERT_TRUE(Click("/Canvas/Gameplay/character"));
+  EXPECT_TRUE(Shown("/Canvas/Character"));
+  EXPECT_FALSE(Shown("/Canvas/Gameplay"));
+  EXPECT_EQ(engine.timeScale(), 0);
   EXPECT_EQ(csg->_canvas->renderMode, RenderMode::ScreenSpaceCamera);
   EXPECT_TRUE(csg->characterSelectionPanelCam->gameObject()->activeSelf());
-  csg->Back();
+  Step(30);
+  EXPECT_EQ(engine.timeScale(), 0) << "the screen itself leaves the time scale to the HUD";
+  ASSERT_TRUE(Click("/Canvas/Character/characterParent/back"));
   EXPECT_EQ(engine.timeScale(), 1);
   EXPECT_EQ(csg->_canvas->renderMode, RenderMode::ScreenSpaceOverlay);
   EXPECT_FALSE(csg->characterSelectionPanelCam->gameObject()->activeSelf());
+  EXPECT_TRUE(Shown("/Canvas/Gameplay"));
+  EXPECT_FALSE(Shown("/Canvas/Character"));
+}
+
+TEST_F(GameplaySceneTest, WithoutACharacterScreenTheCharacterControlStopsNothing) {
+  hub()->allPanels[static_cast<size_t>(Panels::Character)] = nullptr;
+  ASSERT_TRUE(Click("/Canvas/Gameplay/character"));
+  EXPECT_EQ(engine.timeScale(), 1) << "nothing could start the world again";
   EXPECT_TRUE(Shown("/Canvas/Gameplay"));
 }
 

@@ -5,7 +5,9 @@
 #include "shell/CharacterSelection.h"
 #include "shell/CharacterShopButtonHandler.h"
 #include "shell/GamePrefs.h"
-#include "shell/PlayerFigure.h"
+#include "shell/Gameplay.h"
+#include "shell/CharacterSelectionGameplay.h"
+#include "shell/MainManager.h"
 #include "shell/WeaponSelection.h"
 
 using namespace vb;
@@ -14,17 +16,12 @@ namespace {
 
 class SelectionTest : public SceneTest {
  protected:
-  // The hub shows a panel by activating it and calling Init.
+  // During play the HUD's control opens the screen, as a player does.
   template <class T>
-  T* OpenPanel(const std::string& name) {
-    GameObject* g = At("/Canvas/" + name);
-    EXPECT_NE(g, nullptr) << name;
-    if (!g) return nullptr;
-    g->SetActive(true);
-    T* p = g->GetComponent<T>();
-    p->Init();
-    engine.Step();
-    return p;
+  T* OpenFromHud(const std::string& control, const std::string& panel) {
+    Click("/Canvas/Gameplay/" + control);
+    EXPECT_TRUE(Shown("/Canvas/" + panel)) << panel;
+    return Get<T>("/Canvas/" + panel);
   }
   void OpenMenuCharacterScreen() {
     GamePrefs::FirstTimeCheck(3);
@@ -32,7 +29,12 @@ class SelectionTest : public SceneTest {
     Click("/Canvas/menuPanel/playBtn");
     Wait(5.2);
   }
-  PlayerFigure* Figure() { return Get<PlayerFigure>("/Player"); }
+  // The figure the hub's character display shows on the player.
+  std::string ShownFigure() {
+    if (!MainManager::instance || !MainManager::instance->characterSelectionGameplay) return "<no hub>";
+    GameObject* shown = MainManager::instance->characterSelectionGameplay->activePlayer.get();
+    return shown ? shown->name() : "<none>";
+  }
   struct Hub {
     std::vector<Panels> shown;
     void HandlePanel(bool, Panels p) { shown.push_back(p); }
@@ -69,7 +71,7 @@ TEST_F(SelectionTest, CharacterUnlockedByVideoInTheMenu) {
   Wait(5.1);
   ASSERT_EQ(engine.activeSceneIndex(), 2);
   engine.Step();
-  EXPECT_EQ(Figure()->shownCharacter(), 1);
+  EXPECT_EQ(ShownFigure(), "Character2");
   EXPECT_TRUE(Shown("/Player/Character2"));
   EXPECT_FALSE(Shown("/Player/Character1"));
 }
@@ -106,8 +108,11 @@ TEST_F(SelectionTest, CharacterUnlockedDuringPlayStopsTimeUntilConfirmed) {
   Hub hub;
   EventManager::HandlePanel += Bind<&Hub::HandlePanel>(&hub);
   EXPECT_TRUE(Shown("/Player/Character1"));
-  EXPECT_FALSE(At("/Player")->GetComponent<MeshRenderer>()->enabled) << "the box figure gives way";
-  OpenPanel<CharacterSelection>("Character");
+  int figures = 0;
+  for (Transform* c : At("/Player")->transform()->children()) figures += c->gameObject()->activeSelf() &&
+                                                                          c->gameObject()->name() != "Hand";
+  EXPECT_EQ(figures, 1) << "one figure on the player";
+  OpenFromHud<CharacterSelection>("character", "Character");
   EXPECT_EQ(engine.timeScale(), 0);
   const std::string slot = "/Canvas/Character/characterParent/Character3/";
   Click(slot + "watchVideo");
@@ -118,34 +123,47 @@ TEST_F(SelectionTest, CharacterUnlockedDuringPlayStopsTimeUntilConfirmed) {
   EXPECT_EQ(engine.timeScale(), 0);
   Click("/Canvas/Character/characterParent/back");
   EXPECT_EQ(engine.timeScale(), 1);
-  ASSERT_EQ(hub.shown.size(), 1u);
-  EXPECT_EQ(hub.shown[0], Panels::Gameplay);
-  EXPECT_EQ(Figure()->shownCharacter(), 2);
+  EXPECT_EQ(hub.shown, (std::vector<Panels>{Panels::Character, Panels::Gameplay}));
+  EXPECT_FALSE(Shown("/Canvas/Character"));
+  EXPECT_TRUE(Shown("/Canvas/Gameplay"));
+  EXPECT_EQ(ShownFigure(), "Character3");
   EXPECT_EQ(GamePrefs::CurrentCharacter(), 2);
 }
 
 TEST_F(SelectionTest, LockedChoiceDuringPlayIsNotConfirmedAndThePlayerKeepsTheStoredOne) {
   Load(2);
-  OpenPanel<CharacterSelection>("Character");
+  auto* cs = OpenFromHud<CharacterSelection>("character", "Character");
   Click("/Canvas/Character/characterParent/Character7");
   EXPECT_TRUE(Shown("/Player/Character7"));
   EXPECT_FALSE(Shown("/Canvas/Character/characterParent/back"));
-  Get<CharacterSelection>("/Canvas/Character")->Back();  // e.g. a hub that closes it
+  cs->Back();  // e.g. a hub that closes it
   EXPECT_EQ(GamePrefs::CurrentCharacter(), 0);
   EXPECT_TRUE(Shown("/Player/Character1"));
   EXPECT_FALSE(Shown("/Player/Character7"));
+  EXPECT_EQ(engine.timeScale(), 1);
 }
 
-// However the hub closes the screen, the player shows the stored choice again, not the last preview.
-TEST_F(SelectionTest, ClosingThePanelWithoutConfirmingPutsTheStoredFigureBack) {
+// The screen is left by its own control: the keys that open other panels wait, so the
+// world is not left stopped behind another panel with the last preview on the player.
+TEST_F(SelectionTest, KeysThatOpenOtherPanelsWaitWhileTheScreenIsOpen) {
   Load(2);
-  OpenPanel<CharacterSelection>("Character");
+  OpenFromHud<CharacterSelection>("character", "Character");
   Click("/Canvas/Character/characterParent/Character7");
-  EXPECT_TRUE(Shown("/Player/Character7"));
-  At("/Canvas/Character")->SetActive(false);
-  engine.Step();
+  for (KeyCode k : {KeyCode::Alpha1, KeyCode::B}) {
+    Input::QueueKey(k, true);
+    engine.Step();
+    Input::QueueKey(k, false);
+    engine.Step();
+  }
+  EXPECT_TRUE(Shown("/Canvas/Character"));
+  EXPECT_FALSE(Shown("/Canvas/BuildModel"));
+  EXPECT_FALSE(Shown("/Canvas/PlaceModel"));
+  EXPECT_EQ(engine.timeScale(), 0);
+  Click("/Canvas/Character/characterParent/Character1");
+  Click("/Canvas/Character/characterParent/back");
   EXPECT_TRUE(Shown("/Player/Character1"));
   EXPECT_FALSE(Shown("/Player/Character7"));
+  EXPECT_EQ(engine.timeScale(), 1);
 }
 
 TEST_F(SelectionTest, WeaponUnlockedByVideoDuringPlayIsCarried) {
@@ -157,7 +175,8 @@ TEST_F(SelectionTest, WeaponUnlockedByVideoDuringPlayIsCarried) {
     void Bump() { ++*n; }
   } counter{&pickupsRefreshed};
   EventManager::UpdateWeaponVideoCounter += Bind<&Counter::Bump>(&counter);
-  OpenPanel<WeaponSelection>("Weapon");
+  OpenFromHud<WeaponSelection>("weapon", "Weapon");
+  EXPECT_EQ(engine.timeScale(), 1) << "the weapon screen does not stop the world";
   const std::string slot = "/Canvas/Weapon/weaponParent/Weapon3/";
   EXPECT_EQ(TextOf(slot + "rewardedText"), "0/2");
   Click(slot + "watchVideo");
@@ -170,17 +189,28 @@ TEST_F(SelectionTest, WeaponUnlockedByVideoDuringPlayIsCarried) {
   EXPECT_EQ(GamePrefs::CurrentWeapon(), 2);
   EXPECT_TRUE(Shown("/Player/Hand/Weapon3"));
   EXPECT_FALSE(Shown("/Player/Hand/Weapon1"));
+  EXPECT_TRUE(Shown("/Canvas/Gameplay"));
+  EXPECT_FALSE(Shown("/Canvas/Weapon"));
 }
 
 TEST_F(SelectionTest, FirstPersonViewHidesTheFigureButKeepsTheWeapon) {
   Load(2);
-  auto* player = Get<ThirdPersonController>("/Player");
-  player->SetFPSMode(true);
-  engine.Step();
+  Click("/Canvas/Gameplay/fps");
   EXPECT_FALSE(Shown("/Player/Character1"));
   EXPECT_TRUE(Shown("/Player/Hand/Weapon1"));
-  player->SetFPSMode(false);
-  engine.Step();
+  Click("/Canvas/Gameplay/fps");
+  EXPECT_TRUE(Shown("/Player/Character1"));
+}
+
+// The screen previews the figure even in first-person view; back in play it is hidden again.
+TEST_F(SelectionTest, FirstPersonViewStaysAfterTheCharacterScreen) {
+  Load(2);
+  Click("/Canvas/Gameplay/fps");
+  OpenFromHud<CharacterSelection>("character", "Character");
+  EXPECT_TRUE(Shown("/Player/Character1")) << "previewed";
+  Click("/Canvas/Character/characterParent/back");
+  EXPECT_FALSE(Shown("/Player/Character1"));
+  Click("/Canvas/Gameplay/fps");
   EXPECT_TRUE(Shown("/Player/Character1"));
 }
 
@@ -195,7 +225,7 @@ TEST_F(SelectionTest, OutOfRangeCharacterAndWeaponFallBackToTheFirstWithOneWarni
   EXPECT_EQ(log.Count("Stored currentCharacter = 42 is out of range 0..9; using 0"), 1);
   EXPECT_EQ(log.Count("Stored currentWeapon = -3 is out of range 0..5; using 0"), 1);
   log.Clear();
-  OpenPanel<CharacterSelection>("Character");
+  OpenFromHud<CharacterSelection>("character", "Character");
   EXPECT_EQ(Get<CharacterSelection>("/Canvas/Character")->currentCharacter, 0);
   EXPECT_TRUE(Shown("/Canvas/Character/characterParent/back"));
 }

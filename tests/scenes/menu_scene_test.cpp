@@ -4,6 +4,7 @@
 #include "ads/AdController.h"
 #include "scene_fixture.h"
 #include "shell/AvatarSelection.h"
+#include "shell/GameAudio.h"
 #include "shell/GamePrefs.h"
 #include "shell/Menumanager.h"
 #include "shell/UIMenu.h"
@@ -96,6 +97,38 @@ TEST_F(MenuSceneTest, ScreensOpenedFromTheMenuReturnAtOnceAndKeepTheStep) {
 }
 
 // A typed name is shown as typed, markup and all, in this run and the next.
+float Db(const char* parameter) {
+  float db = 1234;
+  GameAudio::Mixer()->GetFloat(parameter, db);
+  return db;
+}
+
+// The stored switches hold from the title on; the menu's settings screen turns them as the game's does.
+TEST_F(MenuSceneTest, StoredSwitchesHoldFromTheTitleAndTheMenusSettingsTurnThem) {
+  GamePrefs::Music(0);
+  GameAudio::Mixer()->SetFloat("MusicVolume", 0);
+  Load(0);
+  EXPECT_FLOAT_EQ(Db("MusicVolume"), -80);
+  EXPECT_FLOAT_EQ(Db("SoundVolume"), 0);
+  GamePrefs::FirstTimeCheck(3);
+  GamePrefs::Sound(0);
+  Load(1);
+  EXPECT_FLOAT_EQ(Db("SoundVolume"), -80) << "before any settings screen ran";
+  Click("/Canvas/menuPanel/settingBtn");
+  ASSERT_TRUE(Shown("/Canvas/setting/soundButton/soundOffImg"));
+  EXPECT_TRUE(Shown("/Canvas/setting/musicButton/musicOffImg"));
+  Click("/Canvas/setting/soundButton");
+  EXPECT_EQ(GamePrefs::Sound(), 1);
+  EXPECT_FLOAT_EQ(Db("SoundVolume"), 0);
+  EXPECT_TRUE(Shown("/Canvas/setting/soundButton/soundOnImg"));
+  Click("/Canvas/setting/musicButton");
+  EXPECT_EQ(GamePrefs::Music(), 1);
+  EXPECT_FLOAT_EQ(Db("MusicVolume"), 0);
+  Click("/Canvas/setting/settingCloseBtn");
+  EXPECT_FALSE(Shown("/Canvas/setting"));
+  EXPECT_TRUE(Shown("/Canvas/menuPanel"));
+}
+
 TEST_F(MenuSceneTest, TypedNamesAreShownAsPlainText) {
   GamePrefs::FirstTimeCheck(3);
   Load(1);
@@ -249,16 +282,16 @@ TEST_F(MenuSceneTest, LoadingScreenActivatesAHeldLoadAndFillsItsBar) {
   GameObject* screen = GameObject::Create("LoadingScreen");
   screen->SetActive(false);
   m->loadingScreen = screen;
-  auto* slider = GameObject::Create("Slider")->AddComponent<Slider>();
+  // The bar outlives the load, so its last value can be read in the next scene.
+  Ref<Slider> slider = GameObject::Create("Slider")->AddComponent<Slider>();
+  Object::DontDestroyOnLoad(slider->gameObject());
   m->loadingSlider = slider;
   m->LoadScene(2);
   EXPECT_TRUE(screen->activeSelf());
-  float seen = 0;
-  StepUntil([&] {
-    if (slider) seen = slider->value();
-    return engine.activeSceneIndex() == 2;
-  }, 600);
-  EXPECT_FLOAT_EQ(seen, 1.0f);
+  StepUntil([&] { return engine.activeSceneIndex() == 2; }, 600);
+  ASSERT_TRUE(slider);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  Object::Destroy(slider->gameObject());
 }
 
 // A load that reports a hair past 0.9 (rounding, another engine) is let through too.
