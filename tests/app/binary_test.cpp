@@ -10,28 +10,17 @@
 #include <string>
 
 #include "app/script.h"
+#include "process_run.h"
 #include "platform/storage/settings_store.h"
 #include "platform/voxel/voxel_world.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct RunResult {
-  int status;
-  std::string out;
-};
+using RunResult = vbtest::ProcessRun;
 
 RunResult RunBinary(const std::string& args, const std::string& env = "") {
-  std::string cmd = (env.empty() ? "" : env + " ") + std::string(VB_BINARY) + " " + args + " 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return vbtest::RunCommand((env.empty() ? "" : env + " ") + std::string(VB_BINARY) + " " + args);
 }
 
 // Game time of the first log line (run with --log-time) that holds `text`; -1 when none.

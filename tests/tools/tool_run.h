@@ -5,7 +5,6 @@
 //   EXPECT_EQ(r.status, 0) << r.out;
 #pragma once
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,24 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "process_run.h"
+
 namespace vbtest {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
+using ToolRun = ProcessRun;
 
 inline ToolRun RunTool(const std::string& tool, const std::string& args) {
-  ToolRun r;
-  const std::string cmd = "'" + tool + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return RunCommand("'" + tool + "' " + args);
 }
 
 inline std::filesystem::path ScratchDir(const std::string& name) {
