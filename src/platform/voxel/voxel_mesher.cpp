@@ -372,7 +372,9 @@ class Mesher {
         const int v = std::countr_zero(r);
         const uint32_t f = face[v], fu = s_.flatU[v];
         uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
-        uint32_t mv = (rows >> (v + 1) & 1) ? f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1] : 0;
+        // face[v + 1] is 0 for rows without faces (and row 32), so their stale
+        // flatV never counts and mergeV[31] is 0.
+        uint32_t mv = f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1];
         if constexpr (kWordRows) {
           const int cell = sl << kCellS | v << kCellV;
           const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
@@ -408,7 +410,9 @@ class Mesher {
           const uint32_t run = uint32_t(((uint64_t(1) << w) - 1) << u0);
           m &= ~run;
           int v1 = v + 1;
-          while (v1 < kChunkSize && (face[v1] & run) == run && (mergeV[v1 - 1] & run) == run) {
+          // mergeV implies the faces below exist and are untaken: a rectangle
+          // from an earlier row reaching them would have taken this run too.
+          while ((mergeV[v1 - 1] & run) == run) {
             face[v1] &= ~run;
             ++v1;
           }
@@ -505,12 +509,13 @@ void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
       default: RunMesher<16>(src, s, &opaque, &clear); break;
     }
   }
-  // Exactly as many as there are: chunk meshes stay in memory.
+  // Exactly as many as there are: chunk meshes stay in memory. Inserting
+  // into reserved room copies once (resize would zero the quads first).
   const size_t count = opaque + clear;
   if (out->quads.capacity() > 2 * count + 64) out->quads.shrink_to_fit();
-  out->quads.resize(count);
-  std::memcpy(out->quads.data(), s.opaque.data(), opaque * sizeof(PackedQuad));
-  std::memcpy(out->quads.data() + opaque, s.clear.data(), clear * sizeof(PackedQuad));
+  out->quads.reserve(count);
+  out->quads.insert(out->quads.end(), s.opaque.data(), s.opaque.data() + opaque);
+  out->quads.insert(out->quads.end(), s.clear.data(), s.clear.data() + clear);
   out->opaqueCount = uint32_t(opaque);
 }
 
