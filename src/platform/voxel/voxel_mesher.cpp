@@ -396,16 +396,46 @@ class Mesher {
         mergeV[v] = mv;
       }
 
+      // One entry: one list, chosen once per slice.
+      PackedQuad* uniformOut = uniformClear ? clearOut : opaqueOut;
+      size_t uniformCount = uniformClear ? clearCount : opaqueCount;
+      auto emit = [&](uint64_t q, int v, int u0) {
+        if constexpr (Bits < 0) {
+          uniformOut[uniformCount++].bits = q;
+          return;
+        } else if constexpr (kWordRows) {
+          q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
+        } else {
+          q |= s_.entryBits[s_.entry[v][u0]];
+        }
+        // Both lists get the quad; only the right one counts it.
+        const uint64_t clear = q >> 63;
+        opaqueOut[opaqueCount].bits = q;
+        clearOut[clearCount].bits = q & ~kClearBit;
+        opaqueCount += 1 - clear;
+        clearCount += clear;
+      };
+
       // Greedy rectangles: the longest run along u, then as many rows as match it.
       for (uint32_t r = rows; r; r &= r - 1) {
         const int v = std::countr_zero(r);
         uint32_t m = face[v];
         if (!m) continue;  // taken by rectangles from above
         const uint8_t* ao = s_.ao[v];
-        const uint32_t base = uint32_t(sl << kPosS | v << kPosV);
+        const uint64_t rowBits = uint64_t(sl << kPosS | v << kPosV) | uint64_t(D) << 25 | uniformBits;
+        const uint32_t mu = mergeU[v];
+        if ((mu | mergeV[v]) == 0) {
+          // Nothing in this row merges (noise, checkerboards): a quad per face.
+          do {
+            const int u0 = std::countr_zero(m);
+            m &= m - 1;
+            emit(rowBits | uint64_t(u0) << kPosU | uint64_t(ao[u0]) << 28, v, u0);
+          } while (m);
+          continue;
+        }
         do {
           const int u0 = std::countr_zero(m);
-          const uint32_t grow = mergeU[v] & (m >> 1);
+          const uint32_t grow = mu & (m >> 1);
           const int w = std::countr_zero(~(grow >> u0)) + 1;
           const uint32_t run = uint32_t(((uint64_t(1) << w) - 1) << u0);
           m &= ~run;
@@ -416,29 +446,12 @@ class Mesher {
             face[v1] &= ~run;
             ++v1;
           }
-          uint64_t q = uint64_t(base | uint32_t(u0) << kPosU) | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
-                       uint64_t(D) << 25 | uint64_t(ao[u0]) << 28;
-          if constexpr (Bits < 0) {
-            // One entry: one list.
-            if (uniformClear) {
-              clearOut[clearCount++].bits = q | uniformBits;
-            } else {
-              opaqueOut[opaqueCount++].bits = q | uniformBits;
-            }
-            continue;
-          } else if constexpr (kWordRows) {
-            q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
-          } else {
-            q |= s_.entryBits[s_.entry[v][u0]];
-          }
-          // Both lists get the quad; only the right one counts it.
-          const uint64_t clear = q >> 63;
-          opaqueOut[opaqueCount].bits = q;
-          clearOut[clearCount].bits = q & ~kClearBit;
-          opaqueCount += 1 - clear;
-          clearCount += clear;
+          emit(rowBits | uint64_t(u0) << kPosU | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
+                   uint64_t(ao[u0]) << 28,
+               v, u0);
         } while (m);
       }
+      if constexpr (Bits < 0) (uniformClear ? clearCount : opaqueCount) = uniformCount;
     }
     opaqueCount_ = opaqueCount, clearCount_ = clearCount;
   }
