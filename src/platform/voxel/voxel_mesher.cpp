@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/voxel/voxel_chunk.h"
 
 namespace vb {
@@ -19,16 +23,17 @@ constexpr int kPadRows = kPad * kPad;
 // What one face's 3 x 3 cells in front of it say. Code bit (b + 1) * 3 + (a + 1)
 // is the cell at offset a along u and b along v. Corners run (-,-) (+,-) (+,+)
 // (-,+); each gets 3 minus its occluders, or 0 when both sides are blocked.
-// flat bit 0: occlusion does not change along u (corner 0 = 1, 3 = 2), bit 1:
-// not along v (0 = 3, 1 = 2). Two visible faces side by side share the cells
-// of their common corners, so they have equal occlusion exactly when both are
-// flat along the direction between them.
-struct FaceCode {
-  uint8_t ao;
-  uint8_t flat;
+// kBent: bit 0 when occlusion changes along u (corner 0 != 1 or 3 != 2), bit
+// 32 when it changes along v (0 != 3 or 1 != 2), so a row's faces gather both
+// masks with one shift and or each. Two visible faces side by side share the
+// cells of their common corners, so they have equal occlusion exactly when
+// neither is bent along the direction between them.
+struct FaceCodes {
+  std::array<uint8_t, 512> ao{};
+  std::array<uint64_t, 512> bent{};
 };
-constexpr std::array<FaceCode, 512> MakeCodes() {
-  std::array<FaceCode, 512> table{};
+constexpr FaceCodes MakeCodes() {
+  FaceCodes table{};
   for (int code = 0; code < 512; ++code) {
     auto at = [code](int a, int b) { return (code >> ((b + 1) * 3 + (a + 1))) & 1; };
     const int su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
@@ -37,12 +42,12 @@ constexpr std::array<FaceCode, 512> MakeCodes() {
       int s1 = at(su[k], 0), s2 = at(0, sv[k]), c = at(su[k], sv[k]);
       ao[k] = (s1 && s2) ? 0 : 3 - (s1 + s2 + c);
     }
-    table[code].ao = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
-    table[code].flat = uint8_t((ao[0] == ao[1] && ao[3] == ao[2]) | (ao[0] == ao[3] && ao[1] == ao[2]) << 1);
+    table.ao[code] = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
+    table.bent[code] = uint64_t(!(ao[0] == ao[1] && ao[3] == ao[2])) | uint64_t(!(ao[0] == ao[3] && ao[1] == ao[2])) << 32;
   }
   return table;
 }
-constexpr std::array<FaceCode, 512> kCodes = MakeCodes();
+constexpr FaceCodes kCodes = MakeCodes();
 
 // In place: bit j of a[i] moves to bit i of a[j]. Two rows per 64-bit word
 // (row 2i low, 2i + 1 high), so each swap moves two rows' worth of bits.
@@ -137,6 +142,9 @@ struct Scratch {
   uint64_t pad[kPadRows];      // for meshing straight from a chunk
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
+  // The same occluders without the rim bits (cells 0..31 at bits 0..31): face
+  // culling is then a plain 32-bit and-not the compiler vectorizes.
+  uint32_t cull[kPadRows], cullX[kPadRows];
   // One slice, rows v, bits u.
   uint32_t face[kChunkSize + 1];  // face[32] stays 0
   uint32_t flatU[kChunkSize + 1], flatV[kChunkSize + 1];
@@ -183,6 +191,8 @@ void BuildLayers(const Source& src, Scratch& s) {
     }
     for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
   }
+  for (int i = 0; i < kPadRows; ++i) s.cull[i] = uint32_t(pad[i] >> 1);
+  for (int i = 0; i < kPadRows; ++i) s.cullX[i] = uint32_t(s.padX[i] >> 1);
   const uint32_t* draw = src.content;
   if (src.allOpaque) {
     // Drawn cells are exactly the chunk's own occluders.
@@ -263,6 +273,23 @@ struct IndexRow {
 
 constexpr uint64_t kClearBit = 1ull << 63;  // in entryBits only
 
+// Bit v set where rows[v] != 0, v = 0..31.
+inline uint32_t NonZeroRows(const uint32_t* rows) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  uint32_t empty = 0;
+  for (int i = 0; i < kChunkSize / 4; ++i) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 4 * i));
+    empty |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, zero)))) << (4 * i);
+  }
+  return ~empty;
+#else
+  uint32_t out = 0;
+  for (int v = 0; v < kChunkSize; ++v) out |= uint32_t(rows[v] != 0) << v;
+  return out;
+#endif
+}
+
 // Bits < 0: every drawn cell has the one entry src.uniform, so no index is read
 // and only occlusion splits merges.
 template <int Bits>
@@ -302,24 +329,24 @@ class Mesher {
     for (int sl = 0; sl < kChunkSize; ++sl) {
       const uint32_t* draw;
       const uint64_t* front;  // the padded layer in front, rows v = -1..32
+      const uint32_t* cull;   // its rows v = 0..31 without the rim bits
       if constexpr (kAxis == 0) {
         draw = s_.drawX + sl * kChunkSize;
         front = s_.padX + (sl + 1 + kDn) * kPad;
+        cull = s_.cullX + (sl + 1 + kDn) * kPad + 1;
       } else if constexpr (kAxis == 1) {
         draw = src_.content + sl * kChunkSize;
         front = src_.pad + (sl + 1 + kDn) * kPad;
+        cull = s_.cull + (sl + 1 + kDn) * kPad + 1;
       } else {
         draw = src_.content + sl;
         front = src_.pad + sl + 1 + kDn;
+        cull = s_.cull + kPad + sl + 1 + kDn;
       }
       auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
       // Visible faces: drawn, and the cell in front is not an occluder.
-      uint32_t rows = 0;  // bit v: row v has faces
-      for (int v = 0; v < kChunkSize; ++v) {
-        const uint32_t f = draw[v * kDrawStride] & ~uint32_t(row(v + 1) >> 1);
-        face[v] = f;
-        rows |= uint32_t(f != 0) << v;
-      }
+      for (int v = 0; v < kChunkSize; ++v) face[v] = draw[v * kDrawStride] & ~cull[v * kFrontStride];
+      const uint32_t rows = NonZeroRows(face);  // bit v: row v has faces
       if (!rows) continue;
       opaqueCount_ = opaqueCount, clearCount_ = clearCount;
       Reserve();
@@ -332,20 +359,19 @@ class Mesher {
         const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
         const uint64_t o = r0 | r1 | r2;
         uint32_t shaded = face[v] & uint32_t(o | o >> 1 | o >> 2);
-        uint32_t notU = 0, notV = 0;
+        const uint64_t r1s = r1 << 3, r2s = r2 << 6;
+        uint64_t bent = 0;
         uint8_t* ao = s_.ao[v];
         std::memset(ao, 0xFF, kChunkSize);  // open
         while (shaded) {
           const int u = std::countr_zero(shaded);
           shaded &= shaded - 1;
-          const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
-          const FaceCode c = kCodes[code];
-          ao[u] = c.ao;
-          notU |= (~uint32_t(c.flat) & 1u) << u;
-          notV |= (~uint32_t(c.flat) >> 1 & 1u) << u;
+          const uint32_t code = uint32_t((r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0));
+          ao[u] = kCodes.ao[code];
+          bent |= kCodes.bent[code] << u;
         }
-        s_.flatU[v] = ~notU;
-        s_.flatV[v] = ~notV;
+        s_.flatU[v] = ~uint32_t(bent);
+        s_.flatV[v] = ~uint32_t(bent >> 32);
       }
 
       // Rows along x of a 4 or 8 bit index array compare whole words at a
