@@ -404,7 +404,7 @@ class Mesher {
         if constexpr (kWordRows) {
           const int cell = sl << kCellS | v << kCellV;
           const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
-          mu &= here.SameAlong();
+          if (mu) mu &= here.SameAlong();
           if (mv) mv &= here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)));
         } else if constexpr (Bits >= 0) {
           const uint16_t* e = s_.entry[v];
