@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/voxel/voxel_chunk.h"
 
 namespace vb {
@@ -19,16 +23,17 @@ constexpr int kPadRows = kPad * kPad;
 // What one face's 3 x 3 cells in front of it say. Code bit (b + 1) * 3 + (a + 1)
 // is the cell at offset a along u and b along v. Corners run (-,-) (+,-) (+,+)
 // (-,+); each gets 3 minus its occluders, or 0 when both sides are blocked.
-// flat bit 0: occlusion does not change along u (corner 0 = 1, 3 = 2), bit 1:
-// not along v (0 = 3, 1 = 2). Two visible faces side by side share the cells
-// of their common corners, so they have equal occlusion exactly when both are
-// flat along the direction between them.
-struct FaceCode {
-  uint8_t ao;
-  uint8_t flat;
+// kBent: bit 0 when occlusion changes along u (corner 0 != 1 or 3 != 2), bit
+// 32 when it changes along v (0 != 3 or 1 != 2), so a row's faces gather both
+// masks with one shift and or each. Two visible faces side by side share the
+// cells of their common corners, so they have equal occlusion exactly when
+// neither is bent along the direction between them.
+struct FaceCodes {
+  std::array<uint8_t, 512> ao{};
+  std::array<uint64_t, 512> bent{};
 };
-constexpr std::array<FaceCode, 512> MakeCodes() {
-  std::array<FaceCode, 512> table{};
+constexpr FaceCodes MakeCodes() {
+  FaceCodes table{};
   for (int code = 0; code < 512; ++code) {
     auto at = [code](int a, int b) { return (code >> ((b + 1) * 3 + (a + 1))) & 1; };
     const int su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
@@ -37,12 +42,12 @@ constexpr std::array<FaceCode, 512> MakeCodes() {
       int s1 = at(su[k], 0), s2 = at(0, sv[k]), c = at(su[k], sv[k]);
       ao[k] = (s1 && s2) ? 0 : 3 - (s1 + s2 + c);
     }
-    table[code].ao = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
-    table[code].flat = uint8_t((ao[0] == ao[1] && ao[3] == ao[2]) | (ao[0] == ao[3] && ao[1] == ao[2]) << 1);
+    table.ao[code] = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
+    table.bent[code] = uint64_t(!(ao[0] == ao[1] && ao[3] == ao[2])) | uint64_t(!(ao[0] == ao[3] && ao[1] == ao[2])) << 32;
   }
   return table;
 }
-constexpr std::array<FaceCode, 512> kCodes = MakeCodes();
+constexpr FaceCodes kCodes = MakeCodes();
 
 // In place: bit j of a[i] moves to bit i of a[j]. Two rows per 64-bit word
 // (row 2i low, 2i + 1 high), so each swap moves two rows' worth of bits.
@@ -137,6 +142,9 @@ struct Scratch {
   uint64_t pad[kPadRows];      // for meshing straight from a chunk
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
+  // The same occluders without the rim bits (cells 0..31 at bits 0..31): face
+  // culling is then a plain 32-bit and-not the compiler vectorizes.
+  uint32_t cull[kPadRows], cullX[kPadRows];
   // One slice, rows v, bits u.
   uint32_t face[kChunkSize + 1];  // face[32] stays 0
   uint32_t flatU[kChunkSize + 1], flatV[kChunkSize + 1];
@@ -183,6 +191,8 @@ void BuildLayers(const Source& src, Scratch& s) {
     }
     for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
   }
+  for (int i = 0; i < kPadRows; ++i) s.cull[i] = uint32_t(pad[i] >> 1);
+  for (int i = 0; i < kPadRows; ++i) s.cullX[i] = uint32_t(s.padX[i] >> 1);
   const uint32_t* draw = src.content;
   if (src.allOpaque) {
     // Drawn cells are exactly the chunk's own occluders.
@@ -263,6 +273,23 @@ struct IndexRow {
 
 constexpr uint64_t kClearBit = 1ull << 63;  // in entryBits only
 
+// Bit v set where rows[v] != 0, v = 0..31.
+inline uint32_t NonZeroRows(const uint32_t* rows) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  uint32_t empty = 0;
+  for (int i = 0; i < kChunkSize / 4; ++i) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 4 * i));
+    empty |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, zero)))) << (4 * i);
+  }
+  return ~empty;
+#else
+  uint32_t out = 0;
+  for (int v = 0; v < kChunkSize; ++v) out |= uint32_t(rows[v] != 0) << v;
+  return out;
+#endif
+}
+
 // Bits < 0: every drawn cell has the one entry src.uniform, so no index is read
 // and only occlusion splits merges.
 template <int Bits>
@@ -302,24 +329,24 @@ class Mesher {
     for (int sl = 0; sl < kChunkSize; ++sl) {
       const uint32_t* draw;
       const uint64_t* front;  // the padded layer in front, rows v = -1..32
+      const uint32_t* cull;   // its rows v = 0..31 without the rim bits
       if constexpr (kAxis == 0) {
         draw = s_.drawX + sl * kChunkSize;
         front = s_.padX + (sl + 1 + kDn) * kPad;
+        cull = s_.cullX + (sl + 1 + kDn) * kPad + 1;
       } else if constexpr (kAxis == 1) {
         draw = src_.content + sl * kChunkSize;
         front = src_.pad + (sl + 1 + kDn) * kPad;
+        cull = s_.cull + (sl + 1 + kDn) * kPad + 1;
       } else {
         draw = src_.content + sl;
         front = src_.pad + sl + 1 + kDn;
+        cull = s_.cull + kPad + sl + 1 + kDn;
       }
       auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
       // Visible faces: drawn, and the cell in front is not an occluder.
-      uint32_t rows = 0;  // bit v: row v has faces
-      for (int v = 0; v < kChunkSize; ++v) {
-        const uint32_t f = draw[v * kDrawStride] & ~uint32_t(row(v + 1) >> 1);
-        face[v] = f;
-        rows |= uint32_t(f != 0) << v;
-      }
+      for (int v = 0; v < kChunkSize; ++v) face[v] = draw[v * kDrawStride] & ~cull[v * kFrontStride];
+      const uint32_t rows = NonZeroRows(face);  // bit v: row v has faces
       if (!rows) continue;
       opaqueCount_ = opaqueCount, clearCount_ = clearCount;
       Reserve();
@@ -332,20 +359,19 @@ class Mesher {
         const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
         const uint64_t o = r0 | r1 | r2;
         uint32_t shaded = face[v] & uint32_t(o | o >> 1 | o >> 2);
-        uint32_t notU = 0, notV = 0;
+        const uint64_t r1s = r1 << 3, r2s = r2 << 6;
+        uint64_t bent = 0;
         uint8_t* ao = s_.ao[v];
         std::memset(ao, 0xFF, kChunkSize);  // open
         while (shaded) {
           const int u = std::countr_zero(shaded);
           shaded &= shaded - 1;
-          const uint32_t code = uint32_t(r0 >> u & 7) | uint32_t(r1 >> u & 7) << 3 | uint32_t(r2 >> u & 7) << 6;
-          const FaceCode c = kCodes[code];
-          ao[u] = c.ao;
-          notU |= (~uint32_t(c.flat) & 1u) << u;
-          notV |= (~uint32_t(c.flat) >> 1 & 1u) << u;
+          const uint32_t code = uint32_t((r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0));
+          ao[u] = kCodes.ao[code];
+          bent |= kCodes.bent[code] << u;
         }
-        s_.flatU[v] = ~notU;
-        s_.flatV[v] = ~notV;
+        s_.flatU[v] = ~uint32_t(bent);
+        s_.flatV[v] = ~uint32_t(bent >> 32);
       }
 
       // Rows along x of a 4 or 8 bit index array compare whole words at a
@@ -372,11 +398,13 @@ class Mesher {
         const int v = std::countr_zero(r);
         const uint32_t f = face[v], fu = s_.flatU[v];
         uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
-        uint32_t mv = (rows >> (v + 1) & 1) ? f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1] : 0;
+        // face[v + 1] is 0 for rows without faces (and row 32), so their stale
+        // flatV never counts and mergeV[31] is 0.
+        uint32_t mv = f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1];
         if constexpr (kWordRows) {
           const int cell = sl << kCellS | v << kCellV;
           const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
-          mu &= here.SameAlong();
+          if (mu) mu &= here.SameAlong();
           if (mv) mv &= here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)));
         } else if constexpr (Bits >= 0) {
           const uint16_t* e = s_.entry[v];
@@ -394,47 +422,62 @@ class Mesher {
         mergeV[v] = mv;
       }
 
+      // One entry: one list, chosen once per slice.
+      PackedQuad* uniformOut = uniformClear ? clearOut : opaqueOut;
+      size_t uniformCount = uniformClear ? clearCount : opaqueCount;
+      auto emit = [&](uint64_t q, int v, int u0) {
+        if constexpr (Bits < 0) {
+          uniformOut[uniformCount++].bits = q;
+          return;
+        } else if constexpr (kWordRows) {
+          q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
+        } else {
+          q |= s_.entryBits[s_.entry[v][u0]];
+        }
+        // Both lists get the quad; only the right one counts it.
+        const uint64_t clear = q >> 63;
+        opaqueOut[opaqueCount].bits = q;
+        clearOut[clearCount].bits = q & ~kClearBit;
+        opaqueCount += 1 - clear;
+        clearCount += clear;
+      };
+
       // Greedy rectangles: the longest run along u, then as many rows as match it.
       for (uint32_t r = rows; r; r &= r - 1) {
         const int v = std::countr_zero(r);
         uint32_t m = face[v];
         if (!m) continue;  // taken by rectangles from above
         const uint8_t* ao = s_.ao[v];
-        const uint32_t base = uint32_t(sl << kPosS | v << kPosV);
+        const uint64_t rowBits = uint64_t(sl << kPosS | v << kPosV) | uint64_t(D) << 25 | uniformBits;
+        const uint32_t mu = mergeU[v];
+        if ((mu | mergeV[v]) == 0) {
+          // Nothing in this row merges (noise, checkerboards): a quad per face.
+          do {
+            const int u0 = std::countr_zero(m);
+            m &= m - 1;
+            emit(rowBits | uint64_t(u0) << kPosU | uint64_t(ao[u0]) << 28, v, u0);
+          } while (m);
+          continue;
+        }
         do {
           const int u0 = std::countr_zero(m);
-          const uint32_t grow = mergeU[v] & (m >> 1);
+          const uint32_t grow = mu & (m >> 1);
           const int w = std::countr_zero(~(grow >> u0)) + 1;
           const uint32_t run = uint32_t(((uint64_t(1) << w) - 1) << u0);
           m &= ~run;
           int v1 = v + 1;
-          while (v1 < kChunkSize && (face[v1] & run) == run && (mergeV[v1 - 1] & run) == run) {
+          // mergeV implies the faces below exist and are untaken: a rectangle
+          // from an earlier row reaching them would have taken this run too.
+          while ((mergeV[v1 - 1] & run) == run) {
             face[v1] &= ~run;
             ++v1;
           }
-          uint64_t q = uint64_t(base | uint32_t(u0) << kPosU) | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
-                       uint64_t(D) << 25 | uint64_t(ao[u0]) << 28;
-          if constexpr (Bits < 0) {
-            // One entry: one list.
-            if (uniformClear) {
-              clearOut[clearCount++].bits = q | uniformBits;
-            } else {
-              opaqueOut[opaqueCount++].bits = q | uniformBits;
-            }
-            continue;
-          } else if constexpr (kWordRows) {
-            q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
-          } else {
-            q |= s_.entryBits[s_.entry[v][u0]];
-          }
-          // Both lists get the quad; only the right one counts it.
-          const uint64_t clear = q >> 63;
-          opaqueOut[opaqueCount].bits = q;
-          clearOut[clearCount].bits = q & ~kClearBit;
-          opaqueCount += 1 - clear;
-          clearCount += clear;
+          emit(rowBits | uint64_t(u0) << kPosU | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
+                   uint64_t(ao[u0]) << 28,
+               v, u0);
         } while (m);
       }
+      if constexpr (Bits < 0) (uniformClear ? clearCount : opaqueCount) = uniformCount;
     }
     opaqueCount_ = opaqueCount, clearCount_ = clearCount;
   }
@@ -505,12 +548,13 @@ void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
       default: RunMesher<16>(src, s, &opaque, &clear); break;
     }
   }
-  // Exactly as many as there are: chunk meshes stay in memory.
+  // Exactly as many as there are: chunk meshes stay in memory. Inserting
+  // into reserved room copies once (resize would zero the quads first).
   const size_t count = opaque + clear;
   if (out->quads.capacity() > 2 * count + 64) out->quads.shrink_to_fit();
-  out->quads.resize(count);
-  std::memcpy(out->quads.data(), s.opaque.data(), opaque * sizeof(PackedQuad));
-  std::memcpy(out->quads.data() + opaque, s.clear.data(), clear * sizeof(PackedQuad));
+  out->quads.reserve(count);
+  out->quads.insert(out->quads.end(), s.opaque.data(), s.opaque.data() + opaque);
+  out->quads.insert(out->quads.end(), s.clear.data(), s.clear.data() + clear);
   out->opaqueCount = uint32_t(opaque);
 }
 

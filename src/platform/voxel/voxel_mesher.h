@@ -62,7 +62,7 @@ class VoxelChunk;
 struct PaletteEntry;
 
 struct PackedQuad {
-  uint64_t bits = 0;
+  uint64_t bits;  // no initializer: a trivial type, so vectors of quads copy with memmove
 
   int X() const { return int(bits & 31); }
   int Y() const { return int(bits >> 5 & 31); }
@@ -76,7 +76,7 @@ struct PackedQuad {
   uint32_t PaletteIndex() const { return uint32_t(bits >> 40 & 0xFFFF); }
 };
 static_assert(sizeof(PackedQuad) == 8, "the renderer uploads quads as-is");
-static_assert(std::is_trivially_copyable_v<PackedQuad>);
+static_assert(std::is_trivial_v<PackedQuad>);
 
 // What a palette index draws as; 8 bytes, uploaded as-is (two uint32).
 struct ChunkMaterial {
