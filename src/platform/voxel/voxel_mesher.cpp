@@ -147,8 +147,8 @@ struct Scratch {
   uint32_t cull[kPadRows], cullX[kPadRows];
   // One slice, rows v, bits u.
   uint32_t face[kChunkSize + 1];  // face[32] stays 0
-  uint32_t flatU[kChunkSize + 1], flatV[kChunkSize + 1];
-  uint32_t mergeU[kChunkSize], mergeV[kChunkSize];  // merges with the face at u + 1 / v + 1
+  uint32_t mergeU[kChunkSize];      // merges with the face at u + 1
+  uint32_t mergeV[kChunkSize + 1];  // at v + 1, from slot 1 (slot 0 is scratch)
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   uint8_t ao[kChunkSize][kChunkSize];              // corner occlusion of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
@@ -318,7 +318,7 @@ class Mesher {
     constexpr int kFrontStride = kAxis == 2 ? kPad : 1;
     uint32_t* face = s_.face;
     uint32_t* mergeU = s_.mergeU;
-    uint32_t* mergeV = s_.mergeV;
+    uint32_t* mergeV = s_.mergeV + 1;
     // In locals: stores through the output would otherwise reload them (uint64_t may alias size_t).
     size_t opaqueCount = opaqueCount_, clearCount = clearCount_;
     PackedQuad* opaqueOut = opaqueOut_;
@@ -352,28 +352,6 @@ class Mesher {
       Reserve();
       opaqueOut = opaqueOut_, clearOut = clearOut_;
 
-      // Occlusion: only faces with an occluder among their eight front
-      // neighbours can be anything but open and flat.
-      for (uint32_t r = rows; r; r &= r - 1) {
-        const int v = std::countr_zero(r);
-        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
-        const uint64_t o = r0 | r1 | r2;
-        uint32_t shaded = face[v] & uint32_t(o | o >> 1 | o >> 2);
-        const uint64_t r1s = r1 << 3, r2s = r2 << 6;
-        uint64_t bent = 0;
-        uint8_t* ao = s_.ao[v];
-        std::memset(ao, 0xFF, kChunkSize);  // open
-        while (shaded) {
-          const int u = std::countr_zero(shaded);
-          shaded &= shaded - 1;
-          const uint32_t code = uint32_t((r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0));
-          ao[u] = kCodes.ao[code];
-          bent |= kCodes.bent[code] << u;
-        }
-        s_.flatU[v] = ~uint32_t(bent);
-        s_.flatV[v] = ~uint32_t(bent >> 32);
-      }
-
       // Rows along x of a 4 or 8 bit index array compare whole words at a
       // time; other faces look up their entries one by one.
       constexpr bool kWordRows = (Bits == 4 || Bits == 8) && kAxis != 0;
@@ -392,15 +370,33 @@ class Mesher {
         }
       }
 
-      // Which neighbours a face merges with: +u in mergeU, +v in mergeV. Rows
-      // without faces are never read (face[v + 1] masks them).
+      // One pass per row: occlusion, then which neighbours a face merges
+      // with (+u in mergeU, +v in mergeV). Only faces with an occluder among
+      // their eight front neighbours can be anything but open and flat. A
+      // row's flatness along v also bounds the row above's mergeV, patched
+      // here; mergeV of rows without faces is never read.
       for (uint32_t r = rows; r; r &= r - 1) {
         const int v = std::countr_zero(r);
-        const uint32_t f = face[v], fu = s_.flatU[v];
+        const uint32_t f = face[v];
+        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
+        const uint64_t o = r0 | r1 | r2;
+        uint32_t shaded = f & uint32_t(o | o >> 1 | o >> 2);
+        const uint64_t r1s = r1 << 3, r2s = r2 << 6;
+        uint64_t bent = 0;
+        uint8_t* ao = s_.ao[v];
+        std::memset(ao, 0xFF, kChunkSize);  // open
+        while (shaded) {
+          const int u = std::countr_zero(shaded);
+          shaded &= shaded - 1;
+          const uint32_t code = uint32_t((r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0));
+          ao[u] = kCodes.ao[code];
+          bent |= kCodes.bent[code] << u;
+        }
+        const uint32_t fu = ~uint32_t(bent), fv = ~uint32_t(bent >> 32);
         uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
-        // face[v + 1] is 0 for rows without faces (and row 32), so their stale
-        // flatV never counts and mergeV[31] is 0.
-        uint32_t mv = f & face[v + 1] & s_.flatV[v] & s_.flatV[v + 1];
+        // face[v + 1] is 0 for rows without faces (and row 32), so mergeV[31] is 0.
+        uint32_t mv = f & face[v + 1] & fv;
+        mergeV[v - 1] &= fv;  // mergeV has a spare slot before row 0
         if constexpr (kWordRows) {
           const int cell = sl << kCellS | v << kCellV;
           const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
