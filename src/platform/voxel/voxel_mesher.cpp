@@ -91,10 +91,19 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
         for (int y = y0; y <= y1; ++y) {
           uint64_t* row = pad + (y + 1 + dy * kChunkSize) * kPad + 1 + dz * kChunkSize;
           const uint32_t* src = m + y * kChunkSize;
-          if (dx == 0) {
-            for (int z = z0; z <= z1; ++z) row[z] |= uint64_t(src[z]) << 1;
+          // Whole rows get fixed-length loops the compiler vectorizes.
+          if (z0 == 0 && z1 == kChunkMask) {
+            if (dx == 0) {
+              for (int z = 0; z < kChunkSize; ++z) row[z] |= uint64_t(src[z]) << 1;
+            } else if (dx < 0) {
+              for (int z = 0; z < kChunkSize; ++z) row[z] |= uint64_t(src[z] >> 31);
+            } else {
+              for (int z = 0; z < kChunkSize; ++z) row[z] |= uint64_t(src[z] & 1) << 33;
+            }
+          } else if (dx == 0) {
+            row[z0] |= uint64_t(src[z0]) << 1;
           } else {
-            for (int z = z0; z <= z1; ++z) row[z] |= dx < 0 ? uint64_t(src[z] >> 31) : uint64_t(src[z] & 1) << 33;
+            row[z0] |= dx < 0 ? uint64_t(src[z0] >> 31) : uint64_t(src[z0] & 1) << 33;
           }
         }
       }
