@@ -156,6 +156,7 @@ struct Scratch {
   uint32_t cull[kPadRows], cullX[kPadRows];
   // One slice, rows v, bits u.
   uint32_t face[kChunkSize + 1];  // face[32] stays 0
+  uint32_t facesZ[kChunkSize][kChunkSize];  // faces along z of every slice: [z][y]
   uint32_t mergeU[kChunkSize];      // merges with the face at u + 1
   uint32_t mergeV[kChunkSize + 1];  // at v + 1, from slot 1 (slot 0 is scratch)
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
@@ -335,6 +336,7 @@ class Mesher {
     const uint64_t uniformBits = uniformBits_;
     const bool uniformClear = uniformClear_;
 
+    if constexpr (kAxis == 2) FacesAlongZ<kDn>();
     for (int sl = 0; sl < kChunkSize; ++sl) {
       const uint32_t* draw;
       const uint64_t* front;  // the padded layer in front, rows v = -1..32
@@ -354,7 +356,11 @@ class Mesher {
       }
       auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
       // Visible faces: drawn, and the cell in front is not an occluder.
-      for (int v = 0; v < kChunkSize; ++v) face[v] = draw[v * kDrawStride] & ~cull[v * kFrontStride];
+      if constexpr (kAxis == 2) {
+        std::memcpy(face, s_.facesZ[sl], sizeof s_.facesZ[sl]);
+      } else {
+        for (int v = 0; v < kChunkSize; ++v) face[v] = draw[v * kDrawStride] & ~cull[v * kFrontStride];
+      }
       const uint32_t rows = NonZeroRows(face);  // bit v: row v has faces
       if (!rows) continue;
       opaqueCount_ = opaqueCount, clearCount_ = clearCount;
@@ -491,6 +497,36 @@ class Mesher {
   size_t ClearCount() const { return clearCount_; }
 
  private:
+  // Slices along z are columns of the chunk's rows: and-not whole rows, then
+  // transpose the words in 4 x 4 blocks rather than gather them one by one.
+  template <int Dn>
+  void FacesAlongZ() {
+    uint32_t f[kChunkSize][kChunkSize];  // [y][z]
+    for (int y = 0; y < kChunkSize; ++y) {
+      const uint32_t* draw = src_.content + y * kChunkSize;
+      const uint32_t* cull = s_.cull + (y + 1) * kPad + 1 + Dn;
+      for (int z = 0; z < kChunkSize; ++z) f[y][z] = draw[z] & ~cull[z];
+    }
+#if defined(__SSE2__)
+    for (int y = 0; y < kChunkSize; y += 4) {
+      for (int z = 0; z < kChunkSize; z += 4) {
+        __m128 r0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y][z])));
+        __m128 r1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 1][z])));
+        __m128 r2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 2][z])));
+        __m128 r3 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 3][z])));
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z][y]), _mm_castps_si128(r0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 1][y]), _mm_castps_si128(r1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 2][y]), _mm_castps_si128(r2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 3][y]), _mm_castps_si128(r3));
+      }
+    }
+#else
+    for (int y = 0; y < kChunkSize; ++y)
+      for (int z = 0; z < kChunkSize; ++z) s_.facesZ[z][y] = f[y][z];
+#endif
+  }
+
   void Reserve() {
     // A slice holds at most 32 * 32 quads.
     auto grow = [](std::vector<PackedQuad>& v, size_t used) {
