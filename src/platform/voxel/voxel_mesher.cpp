@@ -262,22 +262,28 @@ struct IndexRow {
   static constexpr int kWords = Bits / 2;
   uint64_t w[kWords];
   IndexRow(const uint8_t* data, int cell) { std::memcpy(w, data + cell * Bits / 8, sizeof w); }
-  // Bit x: the cell equals cell x + 1 (bit 31 is meaningless).
-  uint32_t SameAlong() const {
-    constexpr int kLanes = 64 / Bits;
+  // Words whose cells hold no bit of need are skipped: a row of shaped
+  // terrain usually has faces in one or two of them.
+  static constexpr int kLanes = 64 / Bits;
+  static constexpr uint32_t kLaneMask = uint32_t((uint64_t(1) << kLanes) - 1);
+  // need with bit x cleared where the cell differs from cell x + 1 (bit 31 is meaningless).
+  uint32_t SameAlong(uint32_t need) const {
     uint32_t out = 0;
     for (int i = 0; i < kWords; ++i) {
+      if (!(need >> (i * kLanes) & kLaneMask)) continue;
       const uint64_t next = i + 1 < kWords ? w[i + 1] : 0;
       out |= ZeroLanes<Bits>(w[i] ^ (w[i] >> Bits | next << (64 - Bits))) << (i * kLanes);
     }
-    return out;
+    return need & out;
   }
-  // Bit x: the cell equals the same cell of o.
-  uint32_t Same(const IndexRow& o) const {
-    constexpr int kLanes = 64 / Bits;
+  // need with bit x cleared where the cell differs from the same cell of o.
+  uint32_t Same(const IndexRow& o, uint32_t need) const {
     uint32_t out = 0;
-    for (int i = 0; i < kWords; ++i) out |= ZeroLanes<Bits>(w[i] ^ o.w[i]) << (i * kLanes);
-    return out;
+    for (int i = 0; i < kWords; ++i) {
+      if (!(need >> (i * kLanes) & kLaneMask)) continue;
+      out |= ZeroLanes<Bits>(w[i] ^ o.w[i]) << (i * kLanes);
+    }
+    return need & out;
   }
 };
 
@@ -415,8 +421,8 @@ class Mesher {
         if constexpr (kWordRows) {
           const int cell = sl << kCellS | v << kCellV;
           const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
-          if (mu) mu &= here.SameAlong();
-          if (mv) mv &= here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)));
+          if (mu) mu = here.SameAlong(mu);
+          if (mv) mv = here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)), mv);
         } else if constexpr (Bits >= 0) {
           const uint16_t* e = s_.entry[v];
           const uint16_t* next = s_.entry[v + 1];
