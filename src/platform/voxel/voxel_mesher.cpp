@@ -179,7 +179,7 @@ void BuildLayers(const Source& src, Scratch& s) {
   for (int y = 0; y < kPad; ++y) {
     const uint64_t* a = pad + y * kPad;  // a[z'] bit x'
     uint64_t any = 0;
-    for (int z = 0; z < kPad; ++z) any |= a[z];
+    for (int z = 0; z < kPad; ++z) any |= a[z], s.cull[y * kPad + z] = uint32_t(a[z] >> 1);
     if (!any) {
       for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = 0;
       continue;
@@ -201,7 +201,6 @@ void BuildLayers(const Source& src, Scratch& s) {
     }
     for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
   }
-  for (int i = 0; i < kPadRows; ++i) s.cull[i] = uint32_t(pad[i] >> 1);
   for (int i = 0; i < kPadRows; ++i) s.cullX[i] = uint32_t(s.padX[i] >> 1);
   const uint32_t* draw = src.content;
   if (src.allOpaque) {
