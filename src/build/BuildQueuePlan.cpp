@@ -2,6 +2,8 @@
 #include "build/BuildQueuePlan.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
 
@@ -152,6 +154,11 @@ Vector3Int PlainTargetCell(int voxelIndex, const BuildQueueSettings& s) {
 
 bool SameBits(const std::vector<ModelBit>& a, const std::vector<ModelBit>& b) {
   if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  // Copies of trivial records carry their bytes over, padding and all, so the
+  // quick byte compare settles the usual case; only a miss compares fields.
+  static_assert(std::is_trivially_copyable_v<ModelBit>);
+  if (std::memcmp(a.data(), b.data(), a.size() * sizeof(ModelBit)) == 0) return true;
   for (size_t i = 0; i < a.size(); ++i) {
     const ModelBit &p = a[i], &q = b[i];
     if (p.voxelIndex != q.voxelIndex || p.voxelDefinition != q.voxelDefinition || p.isEmpty != q.isEmpty ||
