@@ -182,7 +182,7 @@ BENCHMARK(BM_BuilderPlaceAllCatalogueFrames)->Iterations(1)->Unit(benchmark::kMi
 // the frame it lands in are timed on the main thread. Arg 0: the queue
 // planned ahead on the worker (1) or at the start (0). Arg 1: the tap comes
 // the moment the blueprint shows (0, the start waits for the worker) or after
-// it has stood for 100 ms (1).
+// it has stood for 100 ms (1). The last build's queue is there to replace.
 static void BM_BuilderStartFrame64(benchmark::State& state) {
   static const ModelDefinition m = [] {
     ModelDefinition d = MakeModel(64, false);
@@ -206,6 +206,8 @@ static void BM_BuilderStartFrame64(benchmark::State& state) {
     state.SetIterationTime(ms / 1000);
     frames.push_back(ms);
     scene.builder->UI_CancelPlacing();
+    // A finished build keeps its queue until the next start replaces it.
+    scene.builder->queue.emplace(m.bits.size());
   }
   state.counters["tap_p50_ms"] = Percentile(taps, 0.5);
   state.counters["p50_ms"] = Percentile(frames, 0.5);

@@ -29,13 +29,27 @@ void BuildQueuePlanner::Run() {
     if (closing_) return;
     running_ = std::move(pending_);
     Job* job = running_.get();
+    std::vector<StepBit> storage;
+    storage.swap(spare_);
     lock.unlock();
     job->plan = std::make_unique<BuildQueuePlan>();
+    job->plan->steps.swap(storage);
     PlanBuildQueue(*job->bits, job->settings, *job->plan);
     lock.lock();
     finished_ = std::move(running_);
     done_.notify_all();
   }
+}
+
+void BuildQueuePlanner::Recycle(std::vector<StepBit>&& steps) {
+  std::vector<StepBit> old;  // freed after the lock, should one be left over
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (steps.capacity() <= spare_.capacity()) {
+    old.swap(steps);
+    return;
+  }
+  old.swap(spare_);
+  spare_.swap(steps);
 }
 
 std::unique_ptr<BuildQueuePlan> BuildQueuePlanner::Take(const std::vector<ModelBit>& bits,

@@ -33,6 +33,9 @@ class BuildQueuePlanner {
 
   void Request(Bits bits, const BuildQueueSettings& settings);
   std::unique_ptr<BuildQueuePlan> Take(const std::vector<vb::ModelBit>& bits, const BuildQueueSettings& settings);
+  // Hands over a replaced queue: the worker plans the next one in its storage,
+  // and a big one is not freed on the calling thread.
+  void Recycle(std::vector<StepBit>&& steps);
 
  private:
   struct Job {
@@ -47,6 +50,7 @@ class BuildQueuePlanner {
   std::condition_variable wake_;  // a request came, or closing
   std::condition_variable done_;  // the running job finished
   std::unique_ptr<Job> pending_, running_, finished_;
+  std::vector<StepBit> spare_;
   bool closing_ = false;
   std::thread thread_;  // started by the first request
 };

@@ -131,7 +131,9 @@ void VP1_ModelDefinitionBitByBitBuilder::BeginBuildFromPreview() {
 
   // The plan made while the blueprint was shown, or one made now: the same.
   std::unique_ptr<BuildQueuePlan> plan = planQueueAhead ? planner_.Take(m.bits, settings) : nullptr;
-  if (!plan) {
+  if (plan) {
+    if (queue) planner_.Recycle(std::move(*queue));
+  } else {
     plan = std::make_unique<BuildQueuePlan>();
     // The last queue's storage serves again.
     if (queue) plan->steps.swap(*queue);

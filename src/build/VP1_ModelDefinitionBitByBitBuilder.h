@@ -7,7 +7,8 @@
 // cell (preview), is placed one voxel per tap with a grow animation or all
 // at once over five seconds (placement), and ends with a marker and the
 // shape camera framing, revealing and orbiting the result (completion).
-// The implementation is split the same way over four .cpp files.
+// The implementation is split the same way over four .cpp files. The queue
+// itself is planned by BuildQueuePlan, on a worker while the blueprint shows.
 //
 //   builder->model = &house;  builder->env = environment;  builder->player = controller;
 //   builder->UI_ShowPreview();   // blueprint

@@ -109,7 +109,8 @@ void VP1_ModelDefinitionBitByBitBuilder::Update() {
     ClearOverlapOverlay();
   } else if (blueprintFollowMouse || !previewValid || blueprintDirty) {
     // Any render here leaves the blueprint valid, so a start key starts the build.
-    startingBuild_ = allowKeyboardInput && (Input::GetKeyDown(placeAllAtOnceKey) || Input::GetKeyDown(startBitByBitKey));
+    startingBuild_ =
+        allowKeyboardInput && (Input::GetKeyDown(placeAllAtOnceKey) || Input::GetKeyDown(startBitByBitKey));
     UpdatePreview();
     startingBuild_ = false;
     blueprintDirty = false;
