@@ -1,11 +1,13 @@
 // The model builder's heavy moments: starting a build of a big model, one
-// overlay render over terrain, and the frames of place all with meshing.
+// overlay render over terrain, the frames of place all with meshing, and the
+// start frame's main-thread cost with the queue planned ahead or not.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
@@ -174,3 +176,47 @@ static void BM_BuilderPlaceAllCatalogueFrames(benchmark::State& state) {
   RunPlaceAll(state, m);
 }
 BENCHMARK(BM_BuilderPlaceAllCatalogueFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The start frame of a 64^3 build on flat ground as the player meets it: the
+// blueprint is shown (its overlay render untimed), then the place-all tap and
+// the frame it lands in are timed on the main thread. Arg 0: the queue
+// planned ahead on the worker (1) or at the start (0). Arg 1: the tap comes
+// the moment the blueprint shows (0, the start waits for the worker) or after
+// it has stood for 100 ms (1). The last build's queue is there to replace.
+static void BM_BuilderStartFrame64(benchmark::State& state) {
+  static const ModelDefinition m = [] {
+    ModelDefinition d = MakeModel(64, false);
+    d.offsetY = 1;
+    return d;
+  }();
+  Scene scene(&m);
+  GenerateFlatGround(scene.env->world, 96, 0);
+  scene.env->world.RemeshDirty();
+  scene.builder->planQueueAhead = state.range(0) != 0;
+  std::vector<double> frames, taps;
+  for (auto _ : state) {
+    scene.Aim({0.5, 0.5, 0.5});
+    scene.builder->RenderBlueprintHighlight();  // the show
+    if (state.range(1)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto t0 = std::chrono::steady_clock::now();
+    scene.builder->UI_PlaceAll();
+    taps.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    scene.engine.Step();
+    double ms = Ms(std::chrono::steady_clock::now() - t0);
+    state.SetIterationTime(ms / 1000);
+    frames.push_back(ms);
+    scene.builder->UI_CancelPlacing();
+    // A finished build keeps its queue until the next start replaces it.
+    scene.builder->queue.emplace(m.bits.size());
+  }
+  state.counters["tap_p50_ms"] = Percentile(taps, 0.5);
+  state.counters["p50_ms"] = Percentile(frames, 0.5);
+  state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
+}
+BENCHMARK(BM_BuilderStartFrame64)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

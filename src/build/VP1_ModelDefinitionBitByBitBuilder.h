@@ -7,7 +7,8 @@
 // cell (preview), is placed one voxel per tap with a grow animation or all
 // at once over five seconds (placement), and ends with a marker and the
 // shape camera framing, revealing and orbiting the result (completion).
-// The implementation is split the same way over four .cpp files.
+// The implementation is split the same way over four .cpp files. The queue
+// itself is planned by BuildQueuePlan, on a worker while the blueprint shows.
 //
 //   builder->model = &house;  builder->env = environment;  builder->player = controller;
 //   builder->UI_ShowPreview();   // blueprint
@@ -21,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "build/BuildQueuePlanner.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/voxel/character_controller.h"
 #include "platform/engine/engine.h"
@@ -41,14 +43,6 @@ enum class SizeOption : int {
   Size128 = 128,
 };
 
-struct StepBit {
-  vb::Vector3d localOffset;
-  const vb::VoxelDefinition* voxelDef = nullptr;
-  vb::Color tint;
-  int texRotation = 0;
-  vb::Vector3Int targetCell;
-};
-
 class VP1_ModelDefinitionBitByBitBuilder : public vb::MonoBehaviour {
  public:
   // --- queue settings
@@ -62,6 +56,9 @@ class VP1_ModelDefinitionBitByBitBuilder : public vb::MonoBehaviour {
   bool debugLogs = true;
   bool logDuplicateTargets = true;
   vb::Vector3Int blueprintOffset{0, 0, 0};
+  // Plan the queue on a worker while the blueprint is shown, so the build
+  // start only takes it; off, the start plans it itself. Same queue either way.
+  bool planQueueAhead = true;
 
   // --- placement settings
   vb::Ref<vb::Button> show, start, cancel, rotate, placeAll;
@@ -232,10 +229,22 @@ class VP1_ModelDefinitionBitByBitBuilder : public vb::MonoBehaviour {
   void Back();
 
  private:
+  BuildQueueSettings CurrentQueueSettings() const;
+  // Asks the worker for the queue of the blueprint as now rendered.
+  void PlanQueueAhead();
   void MoveBlueprint(int dx, int dy, int dz);
   void SetShown(const vb::Ref<vb::Button>& b, bool on);
   void SetMoveControls(bool on);
   void RaisePanel(bool deactivate, Panels panel);
   void HidePlaceModelPanel();
   const vb::VoxelDefinition* VoxelOrDefault(const vb::VoxelDefinition* def) const;
+
+  // A copy of the model's bits for the worker, remade when the model changes.
+  BuildQueuePlanner::Bits planBits_;
+  const vb::ModelDefinition* planModel_ = nullptr;
+  const vb::ModelBit* planData_ = nullptr;
+  size_t planSize_ = 0;
+  // Set while a build start re-renders the blueprint it then hides.
+  bool startingBuild_ = false;
+  BuildQueuePlanner planner_;
 };

@@ -108,7 +108,11 @@ void VP1_ModelDefinitionBitByBitBuilder::Update() {
     SetHighlight(false);
     ClearOverlapOverlay();
   } else if (blueprintFollowMouse || !previewValid || blueprintDirty) {
+    // Any render here leaves the blueprint valid, so a start key starts the build.
+    startingBuild_ =
+        allowKeyboardInput && (Input::GetKeyDown(placeAllAtOnceKey) || Input::GetKeyDown(startBitByBitKey));
     UpdatePreview();
+    startingBuild_ = false;
     blueprintDirty = false;
   }
   if (!allowKeyboardInput || !previewValid) return;
@@ -282,7 +286,9 @@ void VP1_ModelDefinitionBitByBitBuilder::UI_StartPlacing() {
   }
   if (!building) {
     blueprintDirty = true;
+    startingBuild_ = true;
     UpdatePreview();
+    startingBuild_ = false;
     if (!previewValid) return;
     BeginBuildFromPreview();
   }
@@ -301,7 +307,9 @@ void VP1_ModelDefinitionBitByBitBuilder::UI_PlaceAll() {
   if (placingAnimBusy) return;
   if (!building) {
     blueprintDirty = true;
+    startingBuild_ = true;
     UpdatePreview();
+    startingBuild_ = false;
     if (!previewValid) return;
     BeginBuildFromPreview();
   }

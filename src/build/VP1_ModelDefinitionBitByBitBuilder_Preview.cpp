@@ -61,6 +61,7 @@ void VP1_ModelDefinitionBitByBitBuilder::RenderBlueprintHighlight() {
   int requested = rotationDegrees == 360 ? Random::Range(0, 4) * 90 : rotationDegrees;
   resolvedRotation = NormalizeRot(requested);
   ComputeFootprintPivot();
+  PlanQueueAhead();
   if (!highlightGO) {
     GameObject* bp = CreateModelHighlight(model, previewPivotPos);
     highlightGO = bp;
@@ -203,6 +204,8 @@ void VP1_ModelDefinitionBitByBitBuilder::UpdateOverlapOverlay() {
   }
   if (overlapEdgeMat)
     ApplyGhostShaderParams(overlapEdgeMat.get(), overlapEdgeColor, overlapEdgeWidth, overlapEdgeRenderQueue);
+  // A build start clears the overlay in the same frame: nobody would see it.
+  if (startingBuild_) return;
   for (const ModelBit& bit : model->bits) {
     if (skipEmptyBits && bit.isEmpty) continue;
     Vector3Int cell = TargetCellOf(bit, sx, sz);

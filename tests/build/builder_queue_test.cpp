@@ -1,5 +1,7 @@
 // The build queue: grid arithmetic, decoding, order, tint and the log lines.
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <tuple>
 
 #include "build/builder_fixture.h"
@@ -398,5 +400,65 @@ TEST_F(BuilderTest, SparseWideModelQueuesInOrder) {
   for (size_t k = 1; k < 300; ++k) {
     auto a = (*builder->queue)[k - 1].targetCell, b = (*builder->queue)[k].targetCell;
     EXPECT_TRUE(a.z < b.z || (a.z == b.z && a.x <= b.x)) << k;
+  }
+}
+
+// The queue planned on the worker while the blueprint shows is the one the
+// start would plan itself: same steps, cells, warnings and lines, also when
+// the model or a setting changes between the show and the start.
+TEST_F(BuilderTest, QueuePlannedAheadEqualsTheQueuePlannedAtTheStart) {
+  std::vector<int> indices;
+  for (int i = 0; i < 6 * 4 * 5; ++i) indices.push_back((i * 53) % (6 * 4 * 5));
+  indices.push_back(17);  // a duplicate, met late
+  struct Case {
+    const char* name;
+    int rot;
+    bool track;
+    std::function<void(vb::ModelDefinition&)> betweenShowAndStart;
+  } cases[] = {
+      {"as shown", 0, true, nullptr},
+      {"turned", 270, true, nullptr},
+      {"untracked", 90, false, nullptr},
+      {"bits edited in place", 180, true, [](vb::ModelDefinition& m) { m.bits[3].voxelIndex = 17; }},
+      {"colour edited in place", 0, true, [](vb::ModelDefinition& m) { m.bits[0].color = {10, 20, 30, 40}; }},
+      {"bit emptied", 90, true, [](vb::ModelDefinition& m) { m.bits[5].isEmpty = true; }},
+      {"brightness changed", 0, true, [this](vb::ModelDefinition&) { builder->colorBrightness = 0.5f; }},
+  };
+  struct Result {
+    std::vector<std::tuple<Vector3Int, const VoxelDefinition*, Color, int>> steps;
+    std::optional<std::vector<Vector3Int>> used;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result results[2];
+    for (bool ahead : {false, true}) {
+      vb::ModelDefinition& m = Editable(Bits(6, 4, 5, indices, 1));
+      m.bits[2].voxelDefinition = env->stock.wood;
+      m.bits[4].rotation = 90;
+      m.bits[6].isEmpty = true;
+      builder->planQueueAhead = ahead;
+      builder->rotationDegrees = c.rot;
+      builder->logDuplicateTargets = c.track;
+      builder->colorBrightness = 1.5f;
+      builder->model = &m;
+      builder->UI_ShowPreview();
+      ASSERT_TRUE(builder->previewValid);
+      if (c.betweenShowAndStart) c.betweenShowAndStart(m);
+      vb::LogCapture capture;
+      builder->BeginBuildFromPreview();
+      Result& r = results[ahead];
+      for (const StepBit& s : *builder->queue) {
+        EXPECT_EQ(s.localOffset, Vector3d(s.targetCell.x, s.targetCell.y, s.targetCell.z));
+        r.steps.emplace_back(s.targetCell, s.voxelDef, s.tint, s.texRotation);
+      }
+      r.used = builder->usedCells;
+      r.lines = capture.Texts();
+      builder->CancelBuild();
+    }
+    EXPECT_EQ(results[1].steps, results[0].steps);
+    EXPECT_EQ(results[1].used, results[0].used);
+    EXPECT_EQ(results[1].lines, results[0].lines);
+    EXPECT_FALSE(results[0].lines.empty());
   }
 }
