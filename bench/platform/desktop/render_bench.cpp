@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/desktop/desktop.h"
+#include "bench_desktop.h"
 #include "platform/render/render.h"
 #include "platform/voxel/voxel_environment.h"
 #include "platform/voxel/voxel_terrain.h"
@@ -29,7 +30,7 @@ struct View {
 };
 
 void RenderTerrain(benchmark::State& state, View view) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  vbbench::UseOffscreenWithoutDisplay();
   vb::ManualClock clock(1.0 / 60);
   vb::Engine engine(&clock);
   engine.AddScene(0, "Terrain", [view](vb::Engine&) {
@@ -45,21 +46,9 @@ void RenderTerrain(benchmark::State& state, View view) {
   engine.LoadScene(0);
   engine.ApplyPendingSceneLoad();
 
-  vb::DesktopConfig config;
-  config.hidden = true;
-  config.vsync = false;
-  std::string why;
-  auto desktop = vb::DesktopPlatform::Create(config, why);
-  if (!desktop) {
-    state.SkipWithError(("no GL: " + why).c_str());
-    return;
-  }
-  desktop->Attach(engine);
-  auto frame = [&] {
-    desktop->PumpEvents(engine);
-    engine.Step();
-    desktop->EndFrame(engine, false);
-  };
+  auto desktop = vbbench::OpenDesktop(state, engine);
+  if (!desktop) return;
+  auto frame = [&] { vbbench::Frame(*desktop, engine); };
   // Meshing and uploads happen once; the bench measures the frames after them.
   for (int i = 0; i < 3; ++i) frame();
 

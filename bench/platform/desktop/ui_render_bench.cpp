@@ -24,6 +24,7 @@
 
 #ifdef VB_HAS_DESKTOP
 #include "platform/desktop/desktop.h"
+#include "bench_desktop.h"
 #endif
 
 namespace {
@@ -107,25 +108,13 @@ BENCHMARK(BM_UiBleedIcon256)->Unit(benchmark::kMillisecond);
 
 #ifdef VB_HAS_DESKTOP
 void BM_UiPanel50Widgets(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  vbbench::UseOffscreenWithoutDisplay();
   vb::ManualClock clock(1.0 / 60);
   vb::Engine engine(&clock);
-  vb::DesktopConfig config;
-  config.hidden = true;
-  config.vsync = false;
-  std::string why;
-  auto desktop = vb::DesktopPlatform::Create(config, why);
-  if (!desktop) {
-    state.SkipWithError(("no GL: " + why).c_str());
-    return;
-  }
-  desktop->Attach(engine);
+  auto desktop = vbbench::OpenDesktop(state, engine);
+  if (!desktop) return;
   BuildPanel();
-  auto frame = [&] {
-    desktop->PumpEvents(engine);
-    engine.Step();
-    desktop->EndFrame(engine, false);
-  };
+  auto frame = [&] { vbbench::Frame(*desktop, engine); };
   for (int i = 0; i < 3; ++i) frame();  // textures uploaded once
   double cpu = 0, submit = 0, draws = 0, batches = 0;
   for (auto _ : state) {

@@ -72,6 +72,23 @@ void FillChunk(VoxelWorld& world, const std::vector<const VoxelDefinition*>& cel
 }
 
 // Main meshing figure: one chunk without neighbours.
+// The timed loop both mesh benchmarks share.
+void MeshRepeatedly(benchmark::State& state, ChunkKind kind, const VoxelChunk& chunk,
+                    const VoxelChunk* const (&around)[27]) {
+  ChunkMesh out;
+  for (auto _ : state) {
+    MeshChunk(chunk, around, &out);
+    benchmark::DoNotOptimize(out.quads.data());
+  }
+  state.SetLabel(kKindNames[kind]);
+  state.counters["quads"] = double(out.QuadCount());
+}
+// Five runs reported by their fastest; per chunk kind where the benchmark takes one.
+#define TIMED_BENCHMARK(fn)                                                                      \
+  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Fastest) \
+      ->ReportAggregatesOnly(true)
+#define KIND_BENCHMARK(fn) TIMED_BENCHMARK(fn)->DenseRange(kEmpty, kChecker)
+
 void BM_VoxelMeshChunk(benchmark::State& state) {
   const ChunkKind kind = ChunkKind(state.range(0));
   VoxelWorld world;
@@ -80,20 +97,9 @@ void BM_VoxelMeshChunk(benchmark::State& state) {
   const VoxelChunk* chunk = world.FindChunk({0, 0, 0});
   const VoxelChunk* around[27] = {};
   around[13] = chunk;
-  ChunkMesh out;
-  for (auto _ : state) {
-    MeshChunk(*chunk, around, &out);
-    benchmark::DoNotOptimize(out.quads.data());
-  }
-  state.SetLabel(kKindNames[kind]);
-  state.counters["quads"] = double(out.QuadCount());
+  MeshRepeatedly(state, kind, *chunk, around);
 }
-BENCHMARK(BM_VoxelMeshChunk)
-    ->DenseRange(kEmpty, kChecker)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+KIND_BENCHMARK(BM_VoxelMeshChunk);
 
 // The same shape in all 27 chunks around the origin: the middle one is meshed
 // with its border read from the neighbours, as in a real world.
@@ -118,20 +124,9 @@ void BM_VoxelMeshChunkWithNeighbours(benchmark::State& state) {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) around[NeighbourSlot(dx, dy, dz)] = world.FindChunk({dx, dy, dz});
   const VoxelChunk* chunk = around[13];
-  ChunkMesh out;
-  for (auto _ : state) {
-    MeshChunk(*chunk, around, &out);
-    benchmark::DoNotOptimize(out.quads.data());
-  }
-  state.SetLabel(kKindNames[kind]);
-  state.counters["quads"] = double(out.QuadCount());
+  MeshRepeatedly(state, kind, *chunk, around);
 }
-BENCHMARK(BM_VoxelMeshChunkWithNeighbours)
-    ->DenseRange(kEmpty, kChecker)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+KIND_BENCHMARK(BM_VoxelMeshChunkWithNeighbours);
 
 // Writing the chunk's voxels into a new chunk: palette growth and the upkeep
 // of the occupancy masks that the mesher reads.
@@ -150,12 +145,7 @@ void BM_VoxelFillChunk(benchmark::State& state) {
   state.SetLabel(kKindNames[kind]);
   state.SetItemsProcessed(int64_t(state.iterations()) * writes);
 }
-BENCHMARK(BM_VoxelFillChunk)
-    ->DenseRange(kEmpty, kChecker)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+KIND_BENCHMARK(BM_VoxelFillChunk);
 
 // Writes into an existing chunk whose palette already has both kinds: every
 // write changes the cell.
@@ -176,11 +166,7 @@ void BM_VoxelPlaceVoxel(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kChunkVolume);
 }
-BENCHMARK(BM_VoxelPlaceVoxel)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+TIMED_BENCHMARK(BM_VoxelPlaceVoxel);
 
 void BM_VoxelSetVoxel(benchmark::State& state) {
   VoxelWorld world;
@@ -198,11 +184,7 @@ void BM_VoxelSetVoxel(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kChunkVolume);
 }
-BENCHMARK(BM_VoxelSetVoxel)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true);
+TIMED_BENCHMARK(BM_VoxelSetVoxel);
 
 // A 64^3 model of the kind the game builds: walls, floors, a roof and
 // furniture in a couple of dozen colours, written into the terrain.
