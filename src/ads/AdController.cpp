@@ -8,7 +8,10 @@ AdController* AdController::Instance() {
   return instance.get();
 }
 
-// No format is set up yet: nothing loads, so nothing shows and nothing is available.
+// Nothing is set up yet: nothing loads, so nothing shows and nothing is available.
+void AdController::Awake() {}
+void AdController::OnDestroy() {}
+void AdController::OnApplicationPause(bool) {}
 void AdController::ShowAd(AdType, const std::string&, std::function<void()>) {}
 void AdController::ShowBannerAd(BannerAdTypes, const std::string&) {}
 void AdController::HideBannerAd(BannerAdTypes) {}

@@ -30,6 +30,7 @@ Engine::Engine(Clock* clock) : clock_(clock), previous_(g_current) {
   serial_ = ++serials;
   g_current = this;
   startReal_ = lastReal_ = clock_->Now();
+  startWall_ = clock_->WallSeconds();
 }
 
 Engine::~Engine() {

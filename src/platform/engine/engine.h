@@ -92,6 +92,10 @@ class Engine {
   float maximumDeltaTime = 0.2f;
   Clock* clock() const { return clock_; }
   int64_t WallSeconds() { return clock_->WallSeconds(); }
+  // Local wall-clock time in seconds since the epoch, to the clock's
+  // precision: the wall time read once at start plus the monotonic time
+  // since, so it never goes back within a run (the ad clocks compare it).
+  double WallNow() { return static_cast<double>(startWall_) + (clock_->Now() - startReal_); }
 
   // Scenes.
   using SceneBuilder = std::function<void(Engine&)>;
@@ -209,6 +213,7 @@ class Engine {
   Engine* previous_;
   uint64_t serial_;
   double startReal_ = 0;
+  int64_t startWall_ = 0;
   double lastReal_ = 0;
   double time_ = 0, unscaledTime_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
