@@ -1,0 +1,17 @@
+// InappReviewManager.h: sends a satisfied player on to the store's in-app
+// review sheet. It sits on the ad controller's object, which keeps it in
+// `iapInstance`.
+//
+//   if (AdController::instance && AdController::instance->iapInstance)
+//     AdController::instance->iapInstance->StartCoroutine(AdController::instance->iapInstance->requireRate());
+#pragma once
+
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+class InappReviewManager : public vb::MonoBehaviour {
+ public:
+  // Requests and launches the review flow.
+  vb::Routine requireRate();
+  void showRateMenu();
+};
