@@ -29,13 +29,15 @@ void GameplayTimerAd::CheckScenario() {
   timerRoutine = StartCoroutine(Scenario(static_cast<float>(seconds) + 1));
 }
 
+bool GameplayTimerAd::InterstitialAvailable() { return AdsManager::IsInterstitialAvailable(); }
+
 void GameplayTimerAd::SetCounterLabel(const std::string& text) {
   if (adCounterText) adCounterText->text = text;
 }
 
 vb::Routine GameplayTimerAd::Scenario(float time) {
   co_await vb::WaitForSeconds(time);
-  if (!AdsManager::IsInterstitialAvailable()) {
+  if (!InterstitialAvailable()) {
     Debug::Log("Starting ad time again as inter is not available");
     // Stops this routine and starts the next; nothing here runs after it.
     CheckScenario();

@@ -43,6 +43,10 @@ class GameplayTimerAd : public vb::MonoBehaviour {
   bool breakShown() const { return breakShown_; }
   int counter() const { return counter_; }
 
+ protected:
+  // The facade's answer; tests stand in for an ad controller here.
+  virtual bool InterstitialAvailable();
+
  private:
   void SetCounterLabel(const std::string& text);
   int counter_ = 0;
