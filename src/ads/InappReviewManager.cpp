@@ -14,14 +14,15 @@ vb::Routine InappReviewManager::requireRate() {
     Debug::Log(AdConstants::Colorize("No review service", "orange", false));
     co_return;
   }
-  co_await vb::WaitUntil([request] { return request->isDone; });
+  // The frame keeps the operations alive; the waits only look at them.
+  co_await vb::WaitUntil([op = request.get()] { return op->isDone; });
   if (request->error != vb::ReviewErrorCode::NoError) {
     Debug::Log(AdConstants::Colorize(vb::ToString(request->error), "orange", false));
     co_return;
   }
   auto launch = manager->LaunchReviewFlow(request->result);
   if (!launch) co_return;
-  co_await vb::WaitUntil([launch] { return launch->isDone; });
+  co_await vb::WaitUntil([op = launch.get()] { return op->isDone; });
   if (launch->error != vb::ReviewErrorCode::NoError) {
     Debug::Log(AdConstants::Colorize(vb::ToString(launch->error), "orange", false));
     co_return;
