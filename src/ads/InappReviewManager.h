@@ -4,6 +4,10 @@
 //
 //   if (AdController::instance && AdController::instance->iapInstance)
 //     AdController::instance->iapInstance->StartCoroutine(AdController::instance->iapInstance->requireRate());
+//
+// The routine asks the review service (platform/dialogs/review_service.h)
+// for the flow and launches it; an error of either step is logged in orange
+// and ends it. The player's rating is recorded before, by the caller.
 #pragma once
 
 #include "platform/engine/object.h"
@@ -13,5 +17,6 @@ class InappReviewManager : public vb::MonoBehaviour {
  public:
   // Requests and launches the review flow.
   vb::Routine requireRate();
+  // The same routine, started on this component.
   void showRateMenu();
 };

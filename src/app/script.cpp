@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/MyAdsManager.h"
 #include "platform/engine/log.h"
 #include "platform/ui/ui.h"
 
@@ -325,6 +326,25 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     } else if (act == "drag") {
       if (w.size() != 5 || !path(3, e.path) || !path(4, e.target)) return fail("expected 'drag /PATH /PATH'");
       e.kind = ScriptEvent::Kind::Drag;
+    } else if (act == "ad") {
+      using A = ScriptEvent::AdCall;
+      static const struct {
+        const char* word;
+        A call;
+        bool placement;
+      } kAds[] = {{"interstitial", A::Interstitial, true}, {"rewarded", A::Rewarded, true}, {"mrec", A::Mrec, true},
+                  {"mrec-hide", A::MrecHide, false}, {"banner", A::Banner, false}, {"rate", A::Rate, false}};
+      const char* usage =
+          "expected 'ad interstitial|rewarded|mrec PLACEMENT' or 'ad mrec-hide|banner|rate'";
+      if (w.size() < 4) return fail(usage);
+      const auto* found = std::find_if(std::begin(kAds), std::end(kAds), [&](const auto& a) { return w[3] == a.word; });
+      if (found == std::end(kAds) || w.size() != (found->placement ? 5u : 4u)) return fail(usage);
+      e.kind = ScriptEvent::Kind::Ad;
+      e.ad = found->call;
+      if (found->placement) {
+        e.text = Unescape(w[4]);
+        if (e.text.empty()) return fail("empty placement");
+      }
     } else if (act == "dump" && w.size() == 3) {
       e.kind = ScriptEvent::Kind::Dump;
     } else if (act == "pause" && w.size() == 3) {
@@ -407,7 +427,8 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
       case ScriptEvent::Kind::Click:
       case ScriptEvent::Kind::Type:
       case ScriptEvent::Kind::Select:
-      case ScriptEvent::Kind::Dump: pendingUI_.push_back(e); break;
+      case ScriptEvent::Kind::Dump:
+      case ScriptEvent::Kind::Ad: pendingUI_.push_back(e); break;
       case ScriptEvent::Kind::Pause: engine.SetPaused(true); break;
       case ScriptEvent::Kind::Resume: engine.SetPaused(false); break;
       case ScriptEvent::Kind::Quit: engine.RequestQuit(); break;
@@ -448,10 +469,27 @@ T* Usable(T* control, const ScriptEvent& e, const char* verb, const char* wanted
   }
   return control;
 }
+
+void RunAd(const ScriptEvent& e) {
+  using A = ScriptEvent::AdCall;
+  switch (e.ad) {
+    case A::Interstitial: MyAdsManager::ShowInterstitial(e.text); break;
+    case A::Rewarded:
+      MyAdsManager::ShowRewarded(e.text, [placement = e.text] {
+        Debug::LogWarning("script: reward " + Echo(placement, 400));
+      });
+      break;
+    case A::Mrec: MyAdsManager::ShowMrec(e.text); break;
+    case A::MrecHide: MyAdsManager::HideMrec(); break;
+    case A::Banner: MyAdsManager::ShowBanner(); break;
+    case A::Rate: MyAdsManager::PromptRateMenu(); break;
+  }
+}
 }  // namespace
 
 void ScriptPlayer::RunUI(Engine& engine, const ScriptEvent& e) {
   switch (e.kind) {
+    case ScriptEvent::Kind::Ad: RunAd(e); break;
     case ScriptEvent::Kind::Dump:
       for (const std::string& line : DumpUI(engine)) print_(line);
       break;

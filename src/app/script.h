@@ -13,6 +13,12 @@
 //   at 3.9 dump
 //   at 4 pause
 //   at 5 resume
+//   at 6 ad interstitial Inter_Setting
+//   at 6.5 ad rewarded Get_Houses_Formats
+//   at 7 ad mrec Setting_mrec
+//   at 7.5 ad mrec-hide
+//   at 8 ad banner
+//   at 8.5 ad rate
 //   at 9 quit
 //
 // '#' starts a comment; blank lines are skipped. Times are seconds since
@@ -50,6 +56,14 @@
 //                  are written with the escapes above, so they can be pasted
 //                  into a script.
 //
+//   ad interstitial PLACEMENT   the ad facade (MyAdsManager) asked as a screen
+//   ad rewarded PLACEMENT       would ask it: an interstitial, a rewarded video
+//   ad mrec PLACEMENT           (its reward logs the warning "script: reward
+//   ad mrec-hide                PLACEMENT"), the MREC shown or hidden, the
+//   ad banner                   menu's banner, the rate prompt; in the frame's
+//   ad rate                     input step, as a tap on a screen's control
+//                               would. PLACEMENT is one word (%XX escapes).
+//
 // click, type, select and drag on an object that is missing, inactive, not
 // interactable or of the wrong kind print a warning and do nothing. A line
 // that isn't one of these is an error naming its line number and echoing the
@@ -67,7 +81,8 @@
 namespace vb {
 
 struct ScriptEvent {
-  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad } kind = Kind::Key;
+  enum class AdCall { Interstitial, Rewarded, Mrec, MrecHide, Banner, Rate } ad = AdCall::Interstitial;
   double at = 0;
   bool down = false;
   KeyCode key = KeyCode::None;
@@ -75,7 +90,7 @@ struct ScriptEvent {
   float x = 0, y = 0;
   std::string path;    // as written (click, type, select, drag's source)
   std::string target;  // drag's destination, as written
-  std::string text;    // type, unescaped
+  std::string text;    // type, unescaped; an ad's placement, unescaped
   double value = 0;    // select
   int line = 0;
 };

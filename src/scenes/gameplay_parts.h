@@ -5,6 +5,7 @@
 //   AddSelectionPanels(ctx);                      // gameplay_selection.cpp: Character, Weapon
 //   AddSettingsAndAudio(ctx);                     // gameplay_extras.cpp: Settings, sound players
 //   AddRewardZones(ctx);  AddSmallBehaviours(ctx);
+//   AddGameplayAds(ctx);                          // gameplay_ads.cpp: timer ad, rate popup, native ad board
 //   hub->allPanels[i] = ctx.panels[i];
 //
 // Each part builds its objects under ctx.canvas (or in the world) and puts
@@ -43,5 +44,6 @@ void AddSelectionPanels(GameplayContext& ctx);
 void AddSettingsAndAudio(GameplayContext& ctx);
 void AddRewardZones(GameplayContext& ctx);
 void AddSmallBehaviours(GameplayContext& ctx);
+void AddGameplayAds(GameplayContext& ctx);
 
 }  // namespace vb

@@ -264,6 +264,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   AddSettingsAndAudio(ctx);
   AddRewardZones(ctx);
   AddSmallBehaviours(ctx);
+  AddGameplayAds(ctx);
 
   // The popup and the inventory draw over every panel.
   hub->notification->transform()->SetParent(nullptr, false);

@@ -9,8 +9,10 @@
 // and Complete, the notification popup and the inventory's controls
 // (gameplay_panels.h), the builder with its model (--model, else the House
 // shape), the shape camera and the character screen's camera, and the
-// desktop keys. The selection, settings, reward-zone and small-behaviour
-// parts add theirs through gameplay_parts.h before the hub takes the panels.
+// desktop keys. The selection, settings, reward-zone, small-behaviour and ad
+// parts (the timer ad, the rate popup, the native ad board, the callbacks
+// and the connectivity check) add theirs through gameplay_parts.h before the
+// hub takes the panels.
 #pragma once
 
 #include "scenes/scenes.h"

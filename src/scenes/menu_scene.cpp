@@ -1,11 +1,14 @@
 #include "scenes/menu_scene.h"
 
+#include "ads/RateUsMenu.h"
 #include "platform/render/render.h"
+#include "scenes/ads_parts.h"
 #include "scenes/FakeLoadingBar.h"
 #include "scenes/figures.h"
 #include "scenes/ui_kit.h"
 #include "scenes/selection_screens.h"
 #include "scenes/sound_switches.h"
+#include "shell/AutoDisable.h"
 #include "shell/AvatarSelection.h"
 #include "shell/GameAudio.h"
 #include "shell/LoadSceneManager.h"
@@ -133,6 +136,41 @@ void BuildMenuPanel(Transform* canvas, UIMenu* menu) {
   menu->menuPanel = panel;
 }
 
+// The rate-us button on the menu, its five-star panel and the thank-you toast.
+void BuildRateUs(Transform* canvas, UIMenu* menu) {
+  auto* rate = canvas->gameObject()->AddComponent<RateUsMenu>();
+  Button* btn = TextButton(menu->menuPanel->transform(), "rateusBtn", "Rate us", {300, 96}, {760, 440},
+                           kQuietButtonColor);
+  SpriteImage(btn->transform(), "Star", UiSprite("UI/StarOn"), {64, 64}, {-170, 0});
+  rate->rateusBtn = btn->gameObject();
+  Ref<RateUsMenu> r = rate;
+  btn->onClick.AddListener([r] {
+    if (r) r->CheckScenerio();
+  });
+
+  GameObject* panel = Dialog(canvas, "rateUsPanel", "Do you like Voxel Builder?", {1300, 640});
+  Label(panel->transform(), "Body", "Tap a star to rate the game.", 44, {1100, 70}, {0, 150});
+  GameObject* row = Group(panel->transform(), "stars");
+  for (int id = 1; id <= 5; ++id) {
+    Button* star = TextButton(row->transform(), "star" + std::to_string(id), "", {170, 170},
+                              {(id - 3) * 200.0f, -40}, {1, 1, 1, 0});
+    SpriteImage(star->transform(), "empty", UiSprite("UI/StarOff"), {150, 150});
+    Image* golden = SpriteImage(star->transform(), "golden", UiSprite("UI/StarOn"), {150, 150});
+    golden->gameObject()->SetActive(false);
+    rate->goldenStars.emplace_back(golden->gameObject());
+    star->onClick.AddListener([r, id] {
+      if (r) r->RateUs(id);
+    });
+  }
+  rate->rateUsPanel = panel;
+
+  Image* thanks = Box(canvas, "rateUsThanks", {900, 140}, {0, -380}, {0.16f, 0.2f, 0.32f, 0.98f});
+  Label(thanks->transform(), "Text", "Thanks for your rating!", 48, {860, 120}, {0, 0});
+  thanks->gameObject()->AddComponent<AutoDisable>()->duration = 2;
+  thanks->gameObject()->SetActive(false);
+  rate->rateUsThanks = thanks->gameObject();
+}
+
 void BuildSettingsAndExit(Transform* canvas, UIMenu* menu) {
   GameObject* setting = Dialog(canvas, "setting", "Settings", {1100, 700});
   // The same stored switches as the gameplay panel; the close button is the menu's.
@@ -227,7 +265,13 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
   menu->characterAdText = AdBadge(cs->back->transform(), "characterAdText");
   menu->characterStand = BuildStand(settings, cs);
 
+  BuildRateUs(c, menu);
   BuildFakeLoading(c, menu);
+
+  // The ad controller's answers and the connectivity check.
+  ConnectAdsToScenes();
+  AddAdCallbacks();
+  AddInternetCheck(c);
 
   // The figure's own canvas, drawn through the menu camera under the screens.
   Canvas* playerCanvas = SceneCanvas("PlayerCanvas", -1);

@@ -7,7 +7,9 @@
 // "MainMenu". Scene 1 holds the menu (`UIMenu` on "Canvas"), the first-run
 // screens, the settings and exit screens, the fake loading screen, the
 // character screen and, in the world before the menu camera, the stand
-// with every figure and weapon. Paths read /Canvas/menuPanel/playBtn.
+// with every figure and weapon, the rate-us button and panel, the ad
+// callbacks (kept across loads) and the connectivity check. Paths read
+// /Canvas/menuPanel/playBtn (docs/ui-paths.md lists them).
 #pragma once
 
 #include "platform/engine/engine.h"

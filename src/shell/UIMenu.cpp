@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/MyAdsManager.h"
+#include "ads/RateUsMenu.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "platform/audio/audio_listener.h"
 #include "shell/CharacterSelection.h"
@@ -34,6 +35,11 @@ void UIMenu::Awake() {
   GamePrefs::SetCharacterStatus(0);
   GamePrefs::SetWeaponStatus(0);
   if (!instance) instance = this;
+  // The rate-us panel (ads layer) puts the stand away through this hook.
+  if (instance == this) {
+    RateUsMenu::HideCharacterStand += vb::Bind<&UIMenu::HideStand>(this);
+    standHook_ = true;
+  }
 
   switch (GamePrefs::FirstTimeCheck()) {
     case 0: Open(privacy.get(), "Privacy_mrec"); break;
@@ -63,8 +69,12 @@ void UIMenu::Awake() {
 }
 
 void UIMenu::OnDestroy() {
+  if (standHook_) RateUsMenu::HideCharacterStand -= vb::Bind<&UIMenu::HideStand>(this);
+  standHook_ = false;
   if (instance == this) instance.reset();
 }
+
+void UIMenu::HideStand() { SetShown(characterStand, false); }
 
 void UIMenu::Open(GameObject* screen, const char* mrec) {
   if (screen) screen->SetActive(true);

@@ -48,6 +48,8 @@ class UIMenu : public vb::MonoBehaviour {
 
  private:
   void Open(vb::GameObject* screen, const char* mrec);
+  void HideStand();
+  bool standHook_ = false;
   vb::Routine PlayRoutine();
   vb::Routine LoadSceneRoutine();
   vb::Coroutine play_, load_;
