@@ -89,7 +89,11 @@ TEST(DesktopScreenshot, GameplaySceneShowsTerrainAheadUnderSky) {
   fs::path dir = TempDir("gameplay");
   fs::path shot = dir / "shot.png";
   // The in-process tests below may have asked for the offscreen driver; this one is about X11.
-  std::string cmd = "env -u SDL_VIDEODRIVER " + launcher + VB_BINARY + " --scene 2 --frames 12 --screenshot " +
+  // Libraries preloaded for a sanitizer run are for the game, not for the X server.
+  std::string game = VB_BINARY;
+  if (const char* preload = std::getenv("LD_PRELOAD"); preload && *preload)
+    game = "env LD_PRELOAD='" + std::string(preload) + "' " + game;
+  std::string cmd = "env -u SDL_VIDEODRIVER -u LD_PRELOAD " + launcher + game + " --scene 2 --frames 12 --screenshot " +
                     shot.string() + " --data-dir " + (dir / "data").string();
   auto [status, out] = RunCommand(cmd);
   if (status == 1 && out.find("no display") != std::string::npos) GTEST_SKIP() << "no window or GL: " << out;
