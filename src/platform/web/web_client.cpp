@@ -19,19 +19,22 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Network limits are real time whatever clock the engine runs on: a server
 // does not wait for a manual clock.
+// Limits from settings may be anything: NaN and negatives are 0, huge ones a day.
+double Sane(double s) { return s > 0 ? (s < 86400 ? s : 86400) : 0; }
+
 SteadyClock::duration Seconds(double s) {
-  return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(s < 0 ? 0 : s));
+  return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(Sane(s)));
 }
 
 void SetTimeout(double s, const std::function<void(time_t, time_t)>& set) {
-  if (s < 0) s = 0;
+  s = Sane(s);
   auto whole = static_cast<time_t>(s);
   set(whole, static_cast<time_t>((s - static_cast<double>(whole)) * 1e6));
 }
 
 std::string SecondsText(double s) {
   char buf[32];
-  snprintf(buf, sizeof buf, "%g s", s);
+  snprintf(buf, sizeof buf, "%g s", Sane(s));
   return buf;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -74,6 +75,10 @@ TEST_F(WebClientTest, AnswersAndFailuresCarryStatusBodyAndReason) {
   quick.maxBodyBytes = 64 * 1024;
   WebLimits shortTotal;
   shortTotal.totalSeconds = 0.3;
+  WebLimits nonsense;  // limits from a bad setting still end the request
+  nonsense.connectSeconds = std::nan("");
+  nonsense.readSeconds = -1;
+  nonsense.totalSeconds = std::nan("");
   vbtest::RefusingPort refusing;
   std::string closed = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/ok";
   struct Case {
@@ -90,6 +95,7 @@ TEST_F(WebClientTest, AnswersAndFailuresCarryStatusBodyAndReason) {
       {"oversize with a length", srv.Url("/big"), quick, false, 200, "", "answer larger than 65536 bytes"},
       {"oversize, chunked", srv.Url("/bigchunked"), quick, false, 200, "", "answer larger than 65536 bytes"},
       {"refused", closed, quick, false, 0, "", "could not connect"},
+      {"nonsense limits", srv.Url("/hang"), nonsense, false, 0, "", "no answer within 0 s"},
       {"https refused", "https://127.0.0.1:" + std::to_string(refusing.port()) + "/", quick, false, 0, "",
        "could not connect"},
   };
