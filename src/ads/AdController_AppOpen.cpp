@@ -95,6 +95,7 @@ void AdController::OnApplicationPause(bool paused) {
 
 void AdController::OnAppOpenLoadedEvent(std::string, vb::MaxAdInfo) {
   isAppOpenAdisbeingLoaded = false;
+  CancelInvoke("reloadAppOpen");
   if (vb::SceneManager::GetActiveSceneIndex() == 0 && showMaxOpenAdOnSplashSecondTime) {
     ShowAppLovinAppOpen("AppOpenFirstTime");
     showMaxOpenAdOnSplashSecondTime = false;
@@ -106,6 +107,7 @@ void AdController::OnAppOpenLoadFailedEvent(std::string, vb::MaxErrorInfo) {
   isAppOpenAdisbeingLoaded = false;
   Debug::Log("=============> Load Failed App Open Ads <===============");
   ++appOpenRetryAttempt;
+  CancelInvoke("reloadAppOpen");
   Invoke("reloadAppOpen", RetryDelay(appOpenRetryAttempt), [this] { reloadAppOpen(); });
 }
 

@@ -115,6 +115,7 @@ void AdController::OnInterstitialLoadedEvent(std::string, vb::MaxAdInfo) {
   Debug::Log("-------- Interstitial loaded --------");
   isInterstitialAdisbeingLoaded = false;
   interstitialRetryAttempt = 0;
+  CancelInvoke("LoadInterstitial");
 }
 
 void AdController::OnInterstitialLoadFailedEvent(std::string, vb::MaxErrorInfo errorInfo) {
@@ -122,6 +123,8 @@ void AdController::OnInterstitialLoadFailedEvent(std::string, vb::MaxErrorInfo e
   Debug::Log(std::string("-------- Interstitial failed to load with error code: ") + vb::ToString(errorInfo.Code) +
              " --------");
   isInterstitialAdisbeingLoaded = false;
+  // One retry pending at a time, counted from the latest failure.
+  CancelInvoke("LoadInterstitial");
   Invoke("LoadInterstitial", RetryDelay(interstitialRetryAttempt), [this] { LoadInterstitial(); });
 }
 

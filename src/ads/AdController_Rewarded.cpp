@@ -121,6 +121,7 @@ void AdController::OnRewardedAdLoadedEvent(std::string, vb::MaxAdInfo) {
   Debug::Log("-------- Rewarded ad loaded --------");
   isRewardedAdisbeingLoaded = false;
   CancelInvoke("resetRewardedAdisbeingLoaded");
+  CancelInvoke("LoadRewardedAd");
   rewardedRetryAttempt = 0;
 }
 
@@ -130,6 +131,7 @@ void AdController::OnRewardedAdLoadFailedEvent(std::string, vb::MaxErrorInfo err
              " --------");
   isRewardedAdisbeingLoaded = false;
   CancelInvoke("resetRewardedAdisbeingLoaded");
+  CancelInvoke("LoadRewardedAd");
   Invoke("LoadRewardedAd", RetryDelay(rewardedRetryAttempt), [this] { LoadRewardedAd(); });
 }
 
