@@ -83,6 +83,17 @@ TEST_F(InterstitialTest, APauseCutShortGivesTheTimeScaleBack) {
   }
 }
 
+TEST_F(InterstitialTest, WithoutALoadingPanelThePauseAndTheAdStillHappen) {
+  MakeReady();
+  vb::Object::Destroy(panel);
+  engine.Step();
+  Request();
+  EXPECT_EQ(vb::Time::timeScale(), 0.f);
+  Wait(2.1);
+  EXPECT_EQ(sdk.Count("ShowInterstitial"), 1);
+  EXPECT_EQ(vb::Time::timeScale(), 1.f);
+}
+
 TEST_F(InterstitialTest, AnAdGoneDuringThePauseIsNotShownAndIsLoadedAgain) {
   MakeReady();
   Request();

@@ -208,6 +208,12 @@ class AppOpenTest : public StartUpTest {
 
 TEST_F(AppOpenTest, TheFirstSceneOffersTheFirstLoadedAdThenReturnsAfterItAreSkippedOnce) {
   ColdStart();
+  vb::GameObject* loading = engine.FindByPath("/AdController/AdLoadingCanvas/adLoadingPanel");
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(ads->adLoadingPanel.get(), loading);
+  EXPECT_FALSE(loading->activeSelf());
+  EXPECT_EQ(ads->adStatus, AdController::AdStatus::Live);
+  EXPECT_EQ(sdk.Count("ShowMediationDebugger"), 0);
   vb::LogCapture log;
   EXPECT_EQ(sdk.Count("ShowAppOpenAd"), 0);
   LoadAppOpen();
