@@ -71,6 +71,9 @@ void AdController::ShowInterstitial(const std::string& adPlacement) {
     return;
   }
   if (IsInterstitialAdAvailable()) {
+    // The pause's routine only runs on an enabled, active controller; started
+    // elsewhere it would leave the game stopped.
+    if (!isActiveAndEnabled()) return;
     interstitialPause_ = StartCoroutine(InterstitialPause(adPlacement));
     return;
   }

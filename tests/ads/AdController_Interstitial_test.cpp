@@ -76,7 +76,12 @@ TEST_F(InterstitialTest, APauseCutShortGivesTheTimeScaleBack) {
     Wait(3);
     EXPECT_EQ(sdk.Count("ShowInterstitial"), 0);
     EXPECT_TRUE(sound.on());
-    if (cut != Cut::DestroyObject) vb::Object::Destroy(go);
+    if (cut != Cut::DestroyObject) {
+      // Nor does a request start a pause that could never end.
+      ads->ShowInterstitial("Inter_Setting");
+      EXPECT_EQ(vb::Time::timeScale(), 1.5f);
+      vb::Object::Destroy(go);
+    }
     engine.Step();
     vb::Time::set_timeScale(1);
     sdk.calls.clear();
