@@ -210,12 +210,56 @@ class AdController : public vb::MonoBehaviour {
   void OnSdkInitialized(vb::MaxSdkConfiguration config);
 
   // ---- Core state ----
+  // A show the SDK never closes ends after this many wall-clock seconds.
+  static constexpr double kShowTimeoutSeconds = 120;
+  bool started_ = false;
+  bool formatsSetUp_ = false;
+  void Update() override;
+  void OnDisable() override;
+  // An interstitial pausing, or any full-screen ad on screen.
+  bool FullscreenAdBusy() const;
+  void EndStuckShows();
 
   // ---- Interstitial state and handlers ----
+  bool interstitialSetUp_ = false;
+  bool interstitialPausing_ = false;
+  float timeScaleBeforePause_ = 1;
+  vb::Coroutine interstitialPause_;
+  DateTime interstitialShownAt_ = 0;
+  vb::Routine InterstitialPause(std::string adPlacement);
+  // Puts time and the loading panel back as the pause found them.
+  void EndInterstitialPause();
+  void SetLoadingPanel(bool on);
+  void OnInterstitialLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnInterstitialLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  void OnInterstitialDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);
+  void OnInterstitialHiddenEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnInterstitialRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
 
   // ---- Rewarded state and handlers ----
+  bool rewardedSetUp_ = false;
+  // Between the show and its one decision (hidden, display failed or timeout).
+  bool rewardedShowing_ = false;
+  DateTime rewardedShownAt_ = 0;
+  void OnRewardedAdLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnRewardedAdLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  void OnRewardedAdDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);
+  void OnRewardedAdDisplayedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnRewardedAdClickedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnRewardedAdHiddenEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnRewardedAdReceivedRewardEvent(std::string adUnitId, vb::MaxReward reward, vb::MaxAdInfo adInfo);
+  void OnRewardedAdRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
 
   // ---- Banner and MREC state and handlers ----
 
   // ---- App-open state and handlers ----
+  bool appOpenSetUp_ = false;
+  bool appOpenShowing_ = false;
+  DateTime appOpenShownAt_ = 0;
+  void OnAppOpenDismissedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnAppOpenLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnAppOpenLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  void OnAppOpenDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);
+  void OnAppOpenRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void unregisterAppOpenEvents();
 };

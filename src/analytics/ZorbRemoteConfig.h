@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsRemoteConfig.h"
+
 class ZorbRemoteConfig {
  public:
-  static inline bool Use_AppOpen_Ad = true;
+  // The ad layer reads these two; they live there.
+  static inline bool& Use_AppOpen_Ad = AdsRemoteConfig::Use_AppOpen_Ad;
   static inline int32_t Rate_us_popup = 60;
-  static inline int32_t adDelayTime_sdk = 10;
+  static inline int32_t& adDelayTime_sdk = AdsRemoteConfig::adDelayTime_sdk;
   static inline int32_t gameplay_timer_ad = 60;
   static inline bool Inter_Privacy_Ok = false;
   static inline bool Inter_Avatar = false;

@@ -4,6 +4,7 @@
 #include "platform/render/render.h"
 #include "scenes/ads_parts.h"
 #include "scenes/FakeLoadingBar.h"
+#include "scenes/ads_object.h"
 #include "scenes/figures.h"
 #include "scenes/ui_kit.h"
 #include "scenes/selection_screens.h"
@@ -236,6 +237,7 @@ void BuildSplashScene(Engine&, const SceneSettings&) {
   Label(screen->transform(), "Title", "Voxel Builder", 120, {1400, 160}, {0, 40});
   Label(screen->transform(), "Hint", "Loading...", 48, {900, 80}, {0, -120});
   GameObject::Create("Loader")->AddComponent<LoadSceneManager>();
+  BuildAdsObject();
 }
 
 void BuildMenuScene(Engine&, const SceneSettings& settings) {

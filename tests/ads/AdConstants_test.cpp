@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ads/AdController.h"
+#include "platform/engine/log.h"
 #include "ads/ZorbAdmobManager.h"
 #include "engine_fixture.h"
 #include "platform/device/device.h"
@@ -110,6 +111,7 @@ TEST_F(AdConstantsTest, SwitchingAdsOffDestroysTheOtherSdksBannerAndOnDoesNotBri
   auto view = m->bannerView = std::make_shared<vb::BannerView>();
   view->Show();
   AdController::instance = vb::GameObject::Create("AdController")->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
   AdConstants::disableAds();
   EXPECT_TRUE(view->destroyed());
   EXPECT_EQ(m->bannerView, nullptr);

@@ -35,6 +35,7 @@ class AdsFacadeTest : public EngineTest {
   }
   AdController* AddController() {
     auto* c = GameObject::Create("AdController")->AddComponent<AdController>();
+    vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
     AdController::instance = c;
     return c;
   }
@@ -112,15 +113,17 @@ TEST_F(AdsFacadeTest, WithAControllerRequestsAreForwardedNotGranted) {
   LogCapture cap;
   int rewards = 0;
   MyAdsManager::ShowRewarded("Get_Character_Pnl", [&] { ++rewards; });
-  // The controller decides; with no ad loaded the reward waits (here for ever).
+  // The controller decides; with no ad loaded it says so between the facade's lines and grants nothing.
   EXPECT_EQ(rewards, 0);
-  EXPECT_EQ(cap.Texts(), (Strings{"Ad Placement: Get_Character_Pnl", kRewardedLine}));
+  EXPECT_EQ(cap.Texts(), (Strings{"Ad Placement: Get_Character_Pnl", "-------- Rewarded Ad is not ready yet --------",
+                                  "-------- No Rewarded Ad Available --------", kRewardedLine}));
   EXPECT_FALSE(MyAdsManager::IsRewardedAdAvailable());
 
   cap.Clear();
   MyAdsManager::ShowInterstitial("Inter_Setting");
   MyAdsManager::CustomEvent("Session_1_Minutes");
-  EXPECT_EQ(cap.Texts(), (Strings{"Inter Ad Placement: Inter_Setting", kInterLine, "Events: Session_1_Minutes"}));
+  EXPECT_EQ(cap.Texts(), (Strings{"Inter Ad Placement: Inter_Setting", "-------- Interstitial Ad is not ready yet --------",
+                                  kInterLine, "Events: Session_1_Minutes"}));
   EXPECT_EQ(analytics->events, Strings{"Session_1_Minutes"});
   EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/AdController.h"
+#include "platform/engine/log.h"
 #include "build/UIShape.h"
 #include "gameplay_fixture.h"
 #include "shell/GamePrefs.h"
@@ -143,6 +144,7 @@ TEST_F(GameplaySceneTest, InterstitialsFollowTheirSwitches) {
   ZorbRemoteConfig::Inter_House_Cmplt = true;
   // A controller that shows nothing still lets the facade log what was asked.
   AdController::instance = GameObject::Create("AdController")->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
   ASSERT_TRUE(Click("/Canvas/Gameplay/build"));
   ASSERT_TRUE(Click("/Canvas/BuildModel/back"));
   EXPECT_TRUE(log.Contains("Inter Ad Placement: Inter_Build_Pnl_cls"));
@@ -183,6 +185,7 @@ TEST_F(GameplaySceneTest, AShapeKeyAsksForTheVideoOfALockedShapeThenBuildsIt) {
 TEST_F(GameplaySceneTest, TheLastRewardOpensTheBlueprintWithoutTheBuildInterstitial) {
   ZorbRemoteConfig::Inter_Build_clk = true;
   AdController::instance = GameObject::Create("AdController")->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
   catalogue()->showRewarded = [](const std::string&, std::function<void()> reward) { reward(); };
   ASSERT_TRUE(Click("/Canvas/Gameplay/build"));
   ASSERT_TRUE(Click(Entry(kShape)));

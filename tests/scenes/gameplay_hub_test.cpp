@@ -1,6 +1,7 @@
 // The hub and the HUD in the gameplay scene: one panel at a time, the
 // toggles, the badges, the popup, and what happens when a reference is gone.
 #include "ads/AdController.h"
+#include "platform/engine/log.h"
 #include "build/CompletePanel.h"
 #include "gameplay_fixture.h"
 #include "shell/CharacterSelectionGameplay.h"
@@ -185,6 +186,7 @@ TEST_F(GameplaySceneTest, WithTheHubGoneTheControlsDoNothing) {
 TEST_F(GameplaySceneTest, TheInventoryClosesWithItsInterstitialAndTurnsItsPages) {
   ZorbRemoteConfig::Inter_Inventory_Pnl_Cls = true;
   AdController::instance = GameObject::Create("AdController")->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
   InventoryWindow* window = hub()->voxelUIDefault.get();
   window->SetVisible(true);
   Step();

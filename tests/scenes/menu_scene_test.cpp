@@ -2,6 +2,7 @@
 #include "scenes/menu_scene.h"
 
 #include "ads/AdController.h"
+#include "platform/engine/log.h"
 #include "scene_fixture.h"
 #include "shell/AvatarSelection.h"
 #include "shell/GameAudio.h"
@@ -218,6 +219,7 @@ TEST_F(MenuSceneTest, PlayOpensTheCharacterScreenOnceAndConfirmLoadsTheGame) {
   GameObject* ads = GameObject::Create("AdController");
   Object::DontDestroyOnLoad(ads);
   AdController::instance = ads->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
   LogCapture log;
   Click("/Canvas/menuPanel/playBtn");
   EXPECT_TRUE(Shown("/Canvas/fakeLaoding"));

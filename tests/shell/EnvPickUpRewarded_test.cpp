@@ -212,6 +212,7 @@ TEST_F(RewardZoneTest, OnlyThePlayerFillsTheBar) {
 TEST_F(RewardZoneTest, NoVideoAvailableEmptiesTheBarAndWaitsForTheNextEntry) {
   GameObject* ads = GameObject::Create("AdController");
   AdController::instance = ads->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
   auto* zone = Fox(0, 0.1f);
   engine.Step();
   Enter();

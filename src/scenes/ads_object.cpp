@@ -1,0 +1,61 @@
+#include "scenes/ads_object.h"
+
+#include "ads/AdController.h"
+#include "ads/InappReviewManager.h"
+#include "ads/ZorbAdmobManager.h"
+#include "scenes/ui_kit.h"
+
+namespace vb {
+namespace {
+
+// Above every scene canvas; the simulated ads draw above this.
+constexpr int kLoadingCanvasOrder = 500;
+
+// Stands in for the services until they start the controller themselves
+// (OnFirebaseInitialized) and report remote configuration ready
+// (OnRemoteConfigInitialized). Remove it when they do.
+class AdsStartUpStandIn : public MonoBehaviour {
+ public:
+  void Start() override {
+    AdController* own = GetComponent<AdController>();
+    if (!own || AdController::instance.get() != own) return;  // a duplicate on its way out
+    own->StartAdController();
+    Invoke("RemoteConfigReady", kRemoteReadyStandInSeconds, [this] { RemoteConfigReady(); });
+  }
+
+ private:
+  void RemoteConfigReady() {
+    if (!AdController::instance) return;
+    AdController::instance->ShowBannerOnIntialization();
+    // The banner SDK's start belongs here once its manager has it:
+    // if (ZorbAdmobManager::instance) ZorbAdmobManager::instance->InitializeAdMob();
+  }
+};
+
+GameObject* BuildLoadingPanel(Transform* parent) {
+  Canvas* canvas = SceneCanvas("AdLoadingCanvas", kLoadingCanvasOrder);
+  canvas->transform()->SetParent(parent, false);
+  GameObject* panel = ScreenPanel(canvas->transform(), "adLoadingPanel", {0, 0, 0, 0.85f});
+  Label(panel->transform(), "Text", "Loading Ad...", 72, {900, 120}, {0, 0});
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+GameObject* BuildAdsObject() {
+  GameObject* go = GameObject::Create(kAdsObjectName);
+  auto* ads = go->AddComponent<AdController>();
+  // The player never meets the SDK's debugger.
+  ads->adStatus = AdController::AdStatus::Live;
+  ads->showBannerOnIntialization = true;
+  ads->bannerPosition = BannerPosition::BottomCenter;
+  ads->NativeBannerPos = AdViewPosition::CenterLeft;
+  ads->adLoadingPanel = BuildLoadingPanel(go->transform());
+  go->AddComponent<InappReviewManager>();
+  go->AddComponent<ZorbAdmobManager>();
+  go->AddComponent<AdsStartUpStandIn>();
+  return go;
+}
+
+}  // namespace vb
