@@ -9,11 +9,14 @@
 
 #include <string>
 
+#include "ads/AdController.h"
 #include "platform/engine/object.h"
 
 class AdsAnalytics {
  public:
   virtual void CustomEvent(const std::string& eventName) = 0;
+  // A banner or an MREC has loaded.
+  virtual void AdAnalysis(AdController::BannerAdTypes) {}
 
   // `alive` is the registering component: once it is destroyed, Live() is
   // nullptr without any unregistering. Register(nullptr, nullptr) clears.
