@@ -29,10 +29,18 @@ class AdControllerBannerTest : public EngineTest {
  protected:
   void SetUp() override {
     vb::PlayerPrefs::DeleteKey("ADS_KEY");
+    Fresh();
+  }
+  // Replaces the controller with a new one, as after the SDK's ready event.
+  void Fresh() {
+    if (c) {
+      vb::Object::Destroy(c->gameObject());
+      engine.Step();
+    }
     c = vb::GameObject::Create("AdController")->AddComponent<AdController>();
     AdController::instance = c;
     vb::Debug::SetFilter(LogLevel::Info);  // creation narrows it; these tests read plain lines
-    c->isSdkInitialized = true;            // as after the SDK's ready event
+    c->isSdkInitialized = true;
     sdk.calls.clear();
   }
   void TearDown() override {
@@ -79,14 +87,13 @@ TEST_F(AdControllerBannerTest, BannerSetUpFollowsTheSettings) {
         "SetBannerBackgroundColor " + u + " 0.000000 0.000000 0.000000 1.000000"}},
   };
   for (const Case& k : cases) {
-    auto* other = vb::GameObject::Create("Controller")->AddComponent<AdController>();
-    other->isSdkInitialized = true;
+    Fresh();
+    AdController* other = c;
     other->isSmartBanner = k.smart;
     other->isAdaptiveBanner = k.adaptive;
     other->shouldHaveBannerBg = k.background;
     other->bannerPosition = k.position;
     other->isBannerAdShowing = true;
-    sdk.calls.clear();
     LogCapture cap;
     other->InitializeBannerAds();
     other->InitializeBannerAds();  // a second ready event sets up nothing more
@@ -97,28 +104,24 @@ TEST_F(AdControllerBannerTest, BannerSetUpFollowsTheSettings) {
     cap.Clear();
     sdk.Banner.OnAdLoadedEvent(u, {});
     EXPECT_EQ(cap.Count("-------- Banner ad loaded --------"), 1);
-    vb::Object::Destroy(other->gameObject());
-    engine.Step();
   }
 }
 
 TEST_F(AdControllerBannerTest, NoBannerUnlessEveryConditionHolds) {
   enum Off { Master, UserSwitchedAdsOff, DeviceSwitch, NotReady };
   for (Off off : {Master, UserSwitchedAdsOff, DeviceSwitch, NotReady}) {
-    auto* other = vb::GameObject::Create("Controller")->AddComponent<AdController>();
+    Fresh();
+    AdController* other = c;
     other->isSdkInitialized = off != NotReady;
     other->useBannerAd = off != Master;
     if (off == UserSwitchedAdsOff) vb::PlayerPrefs::SetInt("ADS_KEY", 0);
     AdConstants::showBannerAd = off != DeviceSwitch;
-    sdk.calls.clear();
     LogCapture cap;
     other->InitializeBannerAds();
     sdk.Banner.OnAdLoadedEvent(banner, {});
     EXPECT_TRUE(sdk.calls.empty()) << off;
     EXPECT_TRUE(cap.Texts().empty()) << off;  // nothing subscribed either
     EXPECT_EQ(other->IsBannerAdReadyToLoad(), off == Master) << off;
-    vb::Object::Destroy(other->gameObject());
-    engine.Step();
     vb::PlayerPrefs::DeleteKey("ADS_KEY");
     AdConstants::showBannerAd = true;
   }

@@ -28,10 +28,12 @@ class ZorbAdmobManagerTest : public EngineTest {
     AdsCountry::russiaCountry = false;
     ZorbAdmobManager::instance.reset();
     AdController::instance.reset();
+    vb::Debug::SetFilter(LogLevel::Info);
   }
   // The facade sends banner requests here only while a controller exists.
   void AddController() {
     AdController::instance = vb::GameObject::Create("AdController")->AddComponent<AdController>();
+    vb::Debug::SetFilter(LogLevel::Info);  // creation narrows it; these tests read plain lines
   }
   FakeBannerView* View(size_t i) { return i < sdk.views.size() ? sdk.views[i].get() : nullptr; }
 
