@@ -239,6 +239,7 @@ TEST_F(AdControllerBannerTest, FailedMrecLoadsAreOnlyCounted) {
 }
 
 TEST_F(AdControllerBannerTest, RequestsWithAdsSwitchedOffOnlyHide) {
+  c->isSdkInitialized = false;  // requests reach the SDK before it is ready too
   struct Case {
     bool adsOn, master;
     bool shows;
