@@ -21,6 +21,7 @@ namespace {
 
 struct FakeAnalytics : vb::MonoBehaviour, AdsAnalytics {
   std::vector<BannerAdTypes> loaded;
+  using AdsAnalytics::AdAnalysis;
   void CustomEvent(const std::string&) override {}
   void AdAnalysis(BannerAdTypes type) override { loaded.push_back(type); }
 };
