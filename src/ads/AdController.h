@@ -251,6 +251,17 @@ class AdController : public vb::MonoBehaviour {
   void OnRewardedAdRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
 
   // ---- Banner and MREC state and handlers ----
+  void OnBannerAdLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnBannerAdLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  void OnBannerAdClickedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnBannerAdRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnMRecAdLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnMRecAdLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  void OnMRecAdClickedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  void OnMRecAdRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
+  // A second ready event must not create a second unit or subscribe twice.
+  bool bannerSetUp_ = false;
+  bool mrecSetUp_ = false;
 
   // ---- App-open state and handlers ----
   bool appOpenSetUp_ = false;

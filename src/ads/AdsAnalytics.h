@@ -27,6 +27,8 @@ class AdsAnalytics {
   virtual void CustomEvent(const std::string& eventName) = 0;
   // One ad shown, keyed by its type.
   virtual void AdAnalysis(AdController::AdType) {}
+  // A banner or an MREC has loaded.
+  virtual void AdAnalysis(AdController::BannerAdTypes) {}
   // The revenue of one impression; adString is "Banner", "Native",
   // "Interstitial", "Rewarded" or "App_Open".
   virtual void PaidAdAnalytics(const std::string&, const vb::MaxAdInfo&) {}

@@ -40,8 +40,8 @@ void AdsManager::HideBannerAD() {
     AdController::instance->HideBannerAd(BannerAdTypes::BANNER);
     Debug::Log("======================= Hide Max Banner =======================");
   } else {
-    if (ZorbAdmobManager::instance && ZorbAdmobManager::instance->bannerView)
-      ZorbAdmobManager::instance->bannerView->Hide();
+    // Through the manager, so a hide that comes before its view cancels an earlier show.
+    if (ZorbAdmobManager::instance) ZorbAdmobManager::instance->HideBanner();
     Debug::Log("======================= Hide Admob Banner =======================");
   }
 }

@@ -27,8 +27,7 @@ class AdsStartUpStandIn : public MonoBehaviour {
   void RemoteConfigReady() {
     if (!AdController::instance) return;
     AdController::instance->ShowBannerOnIntialization();
-    // The banner SDK's start belongs here once its manager has it:
-    // if (ZorbAdmobManager::instance) ZorbAdmobManager::instance->InitializeAdMob();
+    if (ZorbAdmobManager::instance) ZorbAdmobManager::instance->InitializeAdMob();
   }
 };
 

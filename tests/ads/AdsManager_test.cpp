@@ -171,8 +171,12 @@ TEST_F(AdsFacadeTest, TheBannerComesFromTheBannerSdkUnlessTheCountryAsksForMedia
   AdsManager::DestroyBannerAD();
   EXPECT_FALSE(other->shown());
   EXPECT_FALSE(other->destroyed());
-  EXPECT_EQ(cap.Texts(), (Strings{"======================= Show Max Banner =======================",
+  // The controller's own lines come first: it shows and hides the mediation banner.
+  EXPECT_EQ(cap.Texts(), (Strings{"-------- Showing Banner ad --------",
+                                  "======================= Show Max Banner =======================",
+                                  "-------- Hiding Banner ad --------",
                                   "======================= Hide Max Banner =======================",
+                                  "-------- Hiding Banner ad --------",
                                   "======================= Hide Max Banner ======================="}));
 }
 
