@@ -75,8 +75,9 @@ TEST_F(StartUpTest, CreationConsentSessionThenStartThenReadyInOrderAndEachOnce) 
   sdk.RaiseInitialized();
   sdk.RaiseInitialized();  // a second ready event sets up nothing more
   EXPECT_TRUE(ads->isSdkInitialized);
-  // App-open first while the first-scene offer is pending; the debugger in Test status.
-  EXPECT_EQ(Names(), (Strings{"LoadAppOpenAd", "LoadInterstitial", "LoadRewardedAd", "ShowMediationDebugger",
+  // Banner, MREC, then app-open first while the first-scene offer is pending; the debugger in Test status.
+  EXPECT_EQ(Names(), (Strings{"SetBannerWidth", "CreateBanner", "SetBannerPlacement", "SetBannerBackgroundColor",
+                              "CreateMRec", "SetMRecPlacement", "LoadAppOpenAd", "LoadInterstitial", "LoadRewardedAd", "ShowMediationDebugger",
                               "SetExtraParameter"}));
   EXPECT_EQ(sdk.extraParameters["pisw"], "true");
   EXPECT_EQ(additions, 1);

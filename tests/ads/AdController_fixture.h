@@ -12,44 +12,11 @@
 #include "ads/AdsAnalytics.h"
 #include "ads/AdsRemoteConfig.h"
 #include "engine_fixture.h"
+#include "fake_dialogs.h"
 #include "fake_mediation_sdk.h"
 #include "platform/dialogs/alert_dialog.h"
 #include "platform/engine/log.h"
 #include "platform/storage/player_prefs.h"
-
-// Alerts stay open until the test closes them.
-class FakeDialogs : public vb::NativeDialogs {
- public:
-  class Alert : public vb::AlertHandle {
-   public:
-    std::string title, message;
-    void Close(int button) {
-      if (!open_) return;
-      open_ = false;
-      OnComplete(button);
-    }
-  };
-  FakeDialogs() { vb::NativeDialogs::SetCurrent(this); }
-  ~FakeDialogs() override { vb::NativeDialogs::SetCurrent(nullptr); }
-
-  std::shared_ptr<vb::AlertHandle> ShowAlert(const std::string& title, const std::string& message,
-                                             const std::vector<std::string>&) override {
-    auto a = std::make_shared<Alert>();
-    a->title = title;
-    a->message = message;
-    alerts.push_back(a);
-    return a;
-  }
-  int OpenCount() const {
-    int n = 0;
-    for (auto& a : alerts) n += a->open() ? 1 : 0;
-    return n;
-  }
-  void CloseAll() {
-    for (auto& a : alerts) a->Close(0);
-  }
-  std::vector<std::shared_ptr<Alert>> alerts;
-};
 
 // Statics of the ad layer, back to their defaults.
 inline void ResetAdStatics() {

@@ -51,6 +51,9 @@ class FakeDialogs : public vb::NativeDialogs {
   void Close(int button) {
     if (!alerts.empty()) alerts.back()->Close(button);
   }
+  void CloseAll() {
+    for (auto& a : alerts) a->Close(0);
+  }
 };
 
 class FakeReview : public vb::ReviewService, public vb::ReviewManager {

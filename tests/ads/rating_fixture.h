@@ -34,6 +34,8 @@ class RatingTest : public EngineTest {
     auto* c = go->AddComponent<AdController>();
     c->iapInstance = go->AddComponent<InappReviewManager>();
     AdController::instance = c;
+    // A new controller narrows the log to warnings; these tests read information lines.
+    vb::Debug::SetFilter(vb::LogLevel::Info);
     return c;
   }
   RecordingAnalytics* AddAnalytics() {
