@@ -30,6 +30,7 @@ void SimOverlay::Remove(const std::string& path) {
   if (GameObject* go = Find(path)) {
     // Renamed at once so a new one made this frame is the one the path finds.
     go->set_name(go->name() + "~");
+    go->SetActive(false);
     Object::Destroy(go);
   }
 }
