@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/options.h"
 #include "app/sim_platform.h"
 #include "app/sim_scenario.h"
 #include "process_run.h"
@@ -111,6 +112,34 @@ TEST(SimScenario, MistakesAreNamedByTheirPlace) {
     EXPECT_FALSE(vb::ParseSimScenario(c.json, s, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(SimScenario, OptionsTakeTheScenarioTheTraceAndThePinnedLog) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string sim, trace;
+    bool logAll, warningsOnly;
+  };
+  const Case cases[] = {
+      {{"--sim", "s.json", "--trace", "t.jsonl"}, "s.json", "t.jsonl", false, false},
+      {{"--log", "all"}, "", "", true, false},
+      {{"--log", "all", "--log", "warning"}, "", "", false, true},
+      {{"--log", "warning", "--log", "all"}, "", "", true, false},
+  };
+  for (const Case& c : cases) {
+    vb::AppOptions o;
+    std::string error;
+    ASSERT_TRUE(vb::ParseOptions(c.args, o, error)) << error;
+    EXPECT_EQ(o.sim, c.sim);
+    EXPECT_EQ(o.trace, c.trace);
+    EXPECT_EQ(o.logAll, c.logAll);
+    EXPECT_EQ(o.logWarningsOnly, c.warningsOnly);
+  }
+  vb::AppOptions o;
+  std::string error;
+  EXPECT_FALSE(vb::ParseOptions(std::vector<std::string>{"--sim"}, o, error));
+  EXPECT_EQ(error, "--sim needs a value");
+  EXPECT_NE(vb::UsageText().find("--trace FILE"), std::string::npos);
 }
 
 TEST(SimScenario, TheBinaryExitsTwoWithTheReasonAndPlace) {

@@ -48,6 +48,7 @@ std::shared_ptr<AlertHandle> SimDialogs::ShowAlert(const std::string& title, con
     for (size_t i = 0; i < labels.size(); ++i) {
       Button* b = CreateButton(shade->transform(), "button" + std::to_string(i), labels[i], {w - 12, 64});
       RectTransform::Of(b)->anchoredPosition = {-260 + w * (i + 0.5f), -100};
+      b->GetComponent<Image>()->color = {0.82f, 0.88f, 1, 1};
       const int index = static_cast<int>(i);
       b->onClick.AddListener([this, id, index] { Press(id, index); });
     }

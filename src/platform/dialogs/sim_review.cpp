@@ -91,10 +91,12 @@ void SimReview::OpenSheet(std::shared_ptr<ReviewOperation<bool>> op) {
     for (int s = 1; s <= 5; ++s) {
       Button* b = CreateButton(shade->transform(), "star" + std::to_string(s), std::to_string(s), {80, 80});
       RectTransform::Of(b)->anchoredPosition = {-240.0f + 120 * (s - 1), 10};
+      b->GetComponent<Image>()->color = {1, 0.85f, 0.3f, 1};
       b->onClick.AddListener([this, s] { CloseSheet(("star" + std::to_string(s)).c_str()); });
     }
     Button* later = CreateButton(shade->transform(), "notNow", "Not now", {200, 60});
     RectTransform::Of(later)->anchoredPosition = {0, -110};
+    later->GetComponent<Image>()->color = {0.85f, 0.85f, 0.85f, 1};
     later->onClick.AddListener([this] { CloseSheet("notNow"); });
   }
   if (settings_.closeAfter)
