@@ -157,6 +157,14 @@ TEST(SimScenario, TheBinaryExitsTwoWithTheReasonAndPlace) {
   r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 1 --trace /nonexistent-dir/t.jsonl");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("--trace"), std::string::npos) << r.out;
+  // The documented example runs, and the trace it leaves is JSON lines.
+  const std::string good = (dir / "good.json").string(), trace = (dir / "trace.jsonl").string();
+  std::ofstream(good) << DocsExample();
+  r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 30 --sim '" + good + "' --trace '" + trace + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::ifstream in(trace);
+  ASSERT_TRUE(in);
+  for (std::string line; std::getline(in, line);) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
 }
 
 }  // namespace
