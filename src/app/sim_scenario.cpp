@@ -182,13 +182,14 @@ void ParseNetwork(const json& j, const std::string& p, SimScenario& s) {
 }
 
 void ParseMediation(const json& j, const std::string& p, SimScenario& s) {
-  Object(j, p, {"init", "density", "interstitial", "rewarded", "appOpen", "banner", "mrec"});
+  Object(j, p, {"init", "density", "debugger", "interstitial", "rewarded", "appOpen", "banner", "mrec"});
   MediationSimSettings& m = s.mediation;
   IfHas(j, "init", p, [&](const json& v, const std::string& q) {
     Object(v, q, {"latency", "countryCode"});
     IfHas(v, "latency", q, [&](const json& x, const std::string& r) { m.initLatency = Seconds(x, r); });
     IfHas(v, "countryCode", q, [&](const json& x, const std::string& r) { m.countryCode = String(x, r); });
   });
+  IfHas(j, "debugger", p, [&](const json& v, const std::string& q) { m.showDebugger = Bool(v, q); });
   IfHas(j, "density", p, [&](const json& v, const std::string& q) { m.density = static_cast<float>(Number(v, q, 0, 16, "pixels per unit from 0 to 16")); });
   IfHas(j, "interstitial", p, [&](const json& v, const std::string& q) { ParseFormat(v, q, m.interstitial, FormatKind::Fullscreen, &m.interstitialCloseAfter); });
   IfHas(j, "rewarded", p, [&](const json& v, const std::string& q) { ParseFormat(v, q, m.rewarded, FormatKind::Rewarded, &m.rewardedCountdown); });

@@ -87,6 +87,7 @@ TEST(SimScenario, MistakesAreNamedByTheirPlace) {
       {R"({"mediation": {"mrec": {"loads": [{"error": "Nope", "result": "fail"}]}}})", "mediation.mrec.loads[0].error: not an error code"},
       {R"({"mediation": {"init": {"latency": "1"}}})", "mediation.init.latency: a number of seconds, 0 or more, not a string"},
       {R"({"mediation": {"rewarded": {"fill": 1.5}}})", "mediation.rewarded.fill: a fraction from 0 to 1"},
+      {R"({"mediation": {"debugger": "yes"}})", "mediation.debugger: true or false, not a string"},
       {R"({"mediaton": {}})", "mediaton: unknown member"},
       {R"({"mediation": {"rewarded": {"load": []}}})", "mediation.rewarded.load: unknown member"},
       {R"({"seed": 1.5})", "seed: a whole number"},

@@ -186,21 +186,27 @@ float SimMediationSdk::GetScreenDensity() {
 
 void SimMediationSdk::ShowMediationDebugger() {
   trace_.Call("ShowMediationDebugger");
+  if (!settings_.showDebugger) return;
   Canvas* c = SimOverlay::Canvas("SimAds");
   if (!c) return;
   SimOverlay::Remove("/SimAds/debugger");
-  GameObject* panel = SimOverlay::FullScreen(c->transform(), "debugger", {0.05f, 0.05f, 0.08f, 0.95f});
+  // A corner panel rather than a full screen: the game opens it at every start in test mode.
+  Image* panel = CreateImage(c->transform(), "debugger", {0.05f, 0.05f, 0.08f, 0.9f}, {420, 260});
+  RectTransform::Of(panel)->SetAnchor({0, 1});
+  RectTransform::Of(panel)->anchoredPosition = {12, -12};
   std::string lines = std::string("Mediation debugger (simulated)\ninitialized: ") + (initialized_ ? "yes" : "no");
   lines += "\nconsent: " + std::string(consent_ ? (*consent_ ? "yes" : "no") : "not set");
+  lines += "\ndensity: " + std::to_string(settings_.density).substr(0, 4);
   for (auto& [k, v] : extras_) lines += "\n" + k + " = " + v;
   const char* names[] = {"interstitial", "rewarded", "appOpen"};
   for (int i = 0; i < 3; ++i)
     for (auto& [unit, at] : full_[i]->loadedAt) lines += std::string("\n") + names[i] + " " + unit + ": loaded";
-  Text* t = CreateText(panel->transform(), "info", lines, 24, {900, 600});
+  Text* t = CreateText(panel->transform(), "info", lines, 16, {396, 236});
   t->color = Color::White();
-  Button* close = CreateButton(panel->transform(), "closeBtn", "Close", {200, 64});
+  t->alignment = TextAnchor::UpperLeft;
+  Button* close = CreateButton(panel->transform(), "closeBtn", "X", {40, 40});
   RectTransform::Of(close)->SetAnchor({1, 1});
-  RectTransform::Of(close)->anchoredPosition = {-20, -20};
+  RectTransform::Of(close)->anchoredPosition = {-6, -6};
   close->onClick.AddListener([] { SimOverlay::Remove("/SimAds/debugger"); });
 }
 

@@ -42,6 +42,8 @@ struct MediationSimSettings {
   // Pixels per density-independent unit, answered as is (0 included).
   float density = 1;
   SimFormatScript interstitial, rewarded, appOpen, banner, mrec;
+  // Whether ShowMediationDebugger draws its panel (a corner panel, closable).
+  bool showDebugger = true;
   // Interactive shows.
   double interstitialCloseAfter = 3;
   double rewardedCountdown = 10;
