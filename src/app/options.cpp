@@ -27,10 +27,12 @@ std::string UsageText() {
          "  --frames N          run N frames, then quit\n"
          "  --dt S              fixed frame step in seconds (default 1/60)\n"
          "  --data-dir DIR      where settings, the world and the log live\n"
-         "  --log all|warning   log filter at start\n"
+         "  --log all|warning   log filter at start; all keeps it open for the run\n"
          "  --log-time          prefix log lines with frame and game time\n"
          "  --seed N            seed for random numbers and the world\n"
          "  --script FILE       timed input lines (see README)\n"
+         "  --sim FILE          scenario for the simulated ads, dialogs, device, network (docs/sim.md)\n"
+         "  --trace FILE        one JSON line per call to and event from a simulated piece\n"
          "  --model FILE.vox    the model the builder builds\n"
          "  --scene N           start at build index N\n"
          "  --screenshot FILE   write a PNG of the last frame and quit (window only)\n"
@@ -79,8 +81,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
       if (!value(o.dataDir)) return false;
     } else if (a == "--log") {
       if (!value(v)) return false;
-      if (v == "all") o.logWarningsOnly = false;
-      else if (v == "warning") o.logWarningsOnly = true;
+      if (v == "all") o.logWarningsOnly = false, o.logAll = true;
+      else if (v == "warning") o.logWarningsOnly = true, o.logAll = false;
       else return error = "--log: all or warning, not " + v, false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
@@ -88,6 +90,10 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
       o.seed = static_cast<uint32_t>(n);
     } else if (a == "--script") {
       if (!value(o.script)) return false;
+    } else if (a == "--sim") {
+      if (!value(o.sim)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return false;
     } else if (a == "--model") {
       if (!value(o.model)) return false;
     } else if (a == "--scene") {

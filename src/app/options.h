@@ -20,9 +20,12 @@ struct AppOptions {
   double dt = 1.0 / 60.0;    // the manual clock's step
   std::string dataDir;       // empty: the default data folder
   bool logWarningsOnly = false;
+  bool logAll = false;       // --log all: the filter pinned open for the run
   bool logTime = false;
   std::optional<uint32_t> seed;
   std::string script;
+  std::string sim;           // a scenario for the simulated platform (docs/sim.md)
+  std::string trace;         // where the simulated pieces' trace goes
   std::string model;         // a .vox file for the builder
   int scene = 0;
   std::string screenshot;    // PNG of the last frame, desktop only

@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "app/script.h"
+#include "app/sim_platform.h"
+#include "platform/engine/sim_events.h"
+#include "platform/engine/trace.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/log.h"
 #include "platform/storage/player_prefs.h"
@@ -35,6 +38,25 @@ int RunGame(const AppOptions& options) {
     }
   }
 
+  SimScenario scenario;
+  if (!options.sim.empty()) {
+    std::string error;
+    if (!LoadSimScenario(options.sim, scenario, error)) {
+      std::fprintf(stderr, "voxel-builder: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!options.trace.empty()) {
+    std::string error;
+    if (!Trace::Open(options.trace, error)) {
+      std::fprintf(stderr, "voxel-builder: --trace: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  struct TraceCloser {
+    ~TraceCloser() { Trace::Close(); }
+  } traceCloser;
+
   std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -59,7 +81,10 @@ int RunGame(const AppOptions& options) {
   }
 
   Debug::SetFile(dataDir + "/voxel-builder.log");
-  if (options.logWarningsOnly) Debug::SetFilter(LogLevel::Warning);
+  if (options.logAll)
+    Debug::PinFilter(LogLevel::Info);
+  else if (options.logWarningsOnly)
+    Debug::SetFilter(LogLevel::Warning);
 
   SettingsStore store;
   store.Open(dataDir + "/settings.db");
@@ -76,6 +101,10 @@ int RunGame(const AppOptions& options) {
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
     if (options.logTime) Debug::SetTimePrefix([&engine] { return FormatTime(engine); });
+    // The simulated platform answers from the first frame on; its deliveries
+    // run first in every frame's input phase.
+    engine.Service<SimEvents>();
+    SimPlatform sims(scenario, options.seed.value_or(1));
 
     SceneSettings scenes;
     scenes.assetDir = VB_ASSET_DIR;
@@ -102,6 +131,7 @@ int RunGame(const AppOptions& options) {
     }
     Debug::SetTimePrefix(nullptr);
   }
+  Debug::UnpinFilter();
   PlayerPrefs::Use(nullptr);
   store.Close();
   Debug::SetFile("");

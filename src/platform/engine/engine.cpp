@@ -44,8 +44,12 @@ Engine::~Engine() {
   g_current = previous_;
 }
 
-int Engine::AddSystem(FramePhase phase, std::function<void()> fn) {
-  systems_.push_back({nextSystemId_, phase, std::move(fn)});
+int Engine::AddSystem(FramePhase phase, std::function<void()> fn, bool first) {
+  System s{nextSystemId_, phase, std::move(fn)};
+  if (first)
+    systems_.insert(systems_.begin(), std::move(s));
+  else
+    systems_.push_back(std::move(s));
   return nextSystemId_++;
 }
 

@@ -14,10 +14,12 @@
 //
 // One frame, always in this order:
 //   1. input            queued platform events become this frame's state, then the
-//                       input-phase systems in registration order, among them the
-//                       UI's event system (ui/event_system.h: layout, then pointer,
-//                       key and text events to UI controls), registered when the
-//                       first canvas wakes
+//                       input-phase systems in registration order: first the
+//                       simulated platform's deliveries (sim_events.h: SDK events,
+//                       dialog answers, all due by real time), then the UI's event
+//                       system (ui/event_system.h: layout, then pointer, key and
+//                       text events to UI controls), registered when the first
+//                       canvas wakes
 //   2. first-frame      Start of behaviours that have not started yet
 //   3. triggers         enter and leave calls of trigger volumes
 //   4. every-frame      Update
@@ -73,8 +75,9 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   // Sends OnApplicationQuit and saves the stored settings; once.
   void Shutdown();
-  // Called for the phase, in registration order; gives an id for removal.
-  int AddSystem(FramePhase phase, std::function<void()> fn);
+  // Called for the phase, in registration order (`first`: before those
+  // already there); gives an id for removal.
+  int AddSystem(FramePhase phase, std::function<void()> fn, bool first = false);
   void RemoveSystem(int id);
 
   // Time.

@@ -10,6 +10,7 @@ namespace {
 
 struct LogState {
   LogLevel filter = LogLevel::Info;
+  bool pinned = false;
   bool console = true;
   FILE* file = nullptr;
   std::function<std::string()> prefix;
@@ -63,7 +64,32 @@ void Debug::Write(LogLevel level, const std::string& text) {
   }
 }
 
-void Debug::SetFilter(LogLevel minimum) { State().filter = minimum; }
+static const char* FilterName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "all";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+  }
+  return "all";
+}
+
+void Debug::SetFilter(LogLevel minimum) {
+  LogState& s = State();
+  if (s.pinned && minimum > s.filter) {
+    Log(std::string("log: the filter is pinned at ") + FilterName(s.filter) + "; narrowing it to " +
+        FilterName(minimum) + " is not applied");
+    return;
+  }
+  s.filter = minimum;
+}
+
+void Debug::PinFilter(LogLevel minimum) {
+  State().filter = minimum;
+  State().pinned = true;
+}
+void Debug::UnpinFilter() { State().pinned = false; }
+bool Debug::FilterPinned() { return State().pinned; }
 LogLevel Debug::Filter() { return State().filter; }
 void Debug::SetConsole(bool on) { State().console = on; }
 

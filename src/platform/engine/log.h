@@ -8,6 +8,8 @@
 //   vb::Debug::LogWarning("careful");   // "W careful"
 //   vb::Debug::SetFilter(vb::LogLevel::Warning);  // drops information lines
 //   vb::LogCapture cap;  ...  cap.Lines()  // every line written while alive
+//   vb::Debug::PinFilter(vb::LogLevel::Info);      // --log all: later narrowing is
+//                                                  // only recorded, not applied
 //
 // Rich-text colour tags such as <color=red>..</color> stay in the text.
 #pragma once
@@ -37,8 +39,14 @@ class Debug {
   static void Write(LogLevel level, const std::string& text);
 
   // Lines below this level are dropped before any sink sees them.
+  // While pinned, a minimum above the pin is not applied: one information
+  // line records the attempt instead.
   static void SetFilter(LogLevel minimum);
   static LogLevel Filter();
+  // Sets the filter and holds it open at that level for the run.
+  static void PinFilter(LogLevel minimum);
+  static void UnpinFilter();
+  static bool FilterPinned();
 
   // Standard output sink; on by default. Colour only when it is a terminal.
   static void SetConsole(bool on);

@@ -1,0 +1,31 @@
+#include "app/sim_platform.h"
+
+namespace vb {
+namespace {
+
+MediationSimSettings Mediation(const SimScenario& s, uint32_t seed) {
+  MediationSimSettings m = s.mediation;
+  m.seed = s.seed.value_or(seed);
+  return m;
+}
+
+BannerSdkSimSettings Banner(const SimScenario& s, uint32_t seed) {
+  BannerSdkSimSettings b = s.bannerSdk;
+  // Its own stream of draws, and the screen's density.
+  b.seed = s.seed.value_or(seed) ^ 0x5bd1e995u;
+  b.density = s.mediation.density;
+  return b;
+}
+
+}  // namespace
+
+SimPlatform::SimPlatform(const SimScenario& s, uint32_t seed)
+    : device(s.device),
+      network(s.network),
+      mediation(Mediation(s, seed)),
+      bannerSdk(Banner(s, seed)),
+      nativeAds(s.nativeAds),
+      dialogs(s.alert),
+      review(s.review) {}
+
+}  // namespace vb

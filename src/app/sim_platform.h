@@ -1,0 +1,30 @@
+// sim_platform.h: every simulated piece outside the game, made from one
+// scenario and installed as the current SDKs, dialogs and device while it
+// lives (the app makes one for every run; tests may too).
+//
+//   vb::SimScenario scenario;                  // or LoadSimScenario(...)
+//   vb::SimPlatform sims(scenario, seed);      // MediationSdk::Current() is sims.mediation, ...
+//
+// The seed is the scenario's own when it has one, else the one given.
+#pragma once
+
+#include <cstdint>
+
+#include "app/sim_scenario.h"
+
+namespace vb {
+
+class SimPlatform {
+ public:
+  SimPlatform(const SimScenario& scenario, uint32_t seed);
+
+  SimDevice device;
+  SimNetwork network;
+  SimMediationSdk mediation;
+  SimBannerSdk bannerSdk;
+  SimNativeAds nativeAds;
+  SimDialogs dialogs;
+  SimReview review;
+};
+
+}  // namespace vb

@@ -1,0 +1,30 @@
+// sim_overlay.h: the top-most canvases the simulated platform draws on: its
+// ads ("SimAds") and the phone's dialogs ("SimDialogs", above the ads).
+//
+//   vb::Canvas* c = vb::SimOverlay::Canvas("SimAds");     // made on first use
+//   vb::GameObject* card = vb::SimOverlay::FullScreen(c->transform(), "interstitial", {0.1f, 0.1f, 0.15f, 1});
+//   vb::SimOverlay::Remove("/SimAds/interstitial");
+//
+// The canvases survive scene loads, use screen pixels (no scaler) and sort
+// above every game canvas, so scripts click them by stable paths.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/ui_factory.h"
+
+namespace vb {
+
+class SimOverlay {
+ public:
+  static constexpr int kSortingOrder = 30000;
+  // "SimAds" sorts at kSortingOrder, any other name one above it.
+  static vb::Canvas* Canvas(const std::string& name);
+  // A child filling its parent, with an Image of `color` that takes taps.
+  static GameObject* FullScreen(Transform* parent, const std::string& name, Color color);
+  // Destroys the object at the path, if any.
+  static void Remove(const std::string& path);
+  static GameObject* Find(const std::string& path);
+};
+
+}  // namespace vb
