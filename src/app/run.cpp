@@ -104,7 +104,7 @@ int RunGame(const AppOptions& options) {
     // The simulated platform answers from the first frame on; its deliveries
     // run first in every frame's input phase.
     engine.Service<SimEvents>();
-    SimPlatform sims(scenario, options.seed.value_or(1));
+    SimPlatform sims(scenario, options.seed.value_or(1), !desktop);
 
     SceneSettings scenes;
     scenes.assetDir = VB_ASSET_DIR;

@@ -3,9 +3,10 @@
 namespace vb {
 namespace {
 
-MediationSimSettings Mediation(const SimScenario& s, uint32_t seed) {
+MediationSimSettings Mediation(const SimScenario& s, uint32_t seed, bool headless) {
   MediationSimSettings m = s.mediation;
   m.seed = s.seed.value_or(seed);
+  if (headless && !s.viewerSet) m.viewerClosesAfter = SimPlatform::kHeadlessViewerSeconds;
   return m;
 }
 
@@ -19,10 +20,10 @@ BannerSdkSimSettings Banner(const SimScenario& s, uint32_t seed) {
 
 }  // namespace
 
-SimPlatform::SimPlatform(const SimScenario& s, uint32_t seed)
+SimPlatform::SimPlatform(const SimScenario& s, uint32_t seed, bool headless)
     : device(s.device),
       network(s.network),
-      mediation(Mediation(s, seed)),
+      mediation(Mediation(s, seed, headless)),
       bannerSdk(Banner(s, seed)),
       nativeAds(s.nativeAds),
       dialogs(s.alert),

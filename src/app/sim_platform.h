@@ -5,7 +5,10 @@
 //   vb::SimScenario scenario;                  // or LoadSimScenario(...)
 //   vb::SimPlatform sims(scenario, seed);      // MediationSdk::Current() is sims.mediation, ...
 //
-// The seed is the scenario's own when it has one, else the one given.
+// The seed is the scenario's own when it has one, else the one given. A
+// headless run has no one at the screen: unless the scenario sets
+// mediation.viewer, a viewer closes each interactive ad half a second after
+// it may, so the run goes on.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +19,8 @@ namespace vb {
 
 class SimPlatform {
  public:
-  SimPlatform(const SimScenario& scenario, uint32_t seed);
+  static constexpr double kHeadlessViewerSeconds = 0.5;
+  SimPlatform(const SimScenario& scenario, uint32_t seed, bool headless = false);
 
   SimDevice device;
   SimNetwork network;

@@ -182,7 +182,7 @@ void ParseNetwork(const json& j, const std::string& p, SimScenario& s) {
 }
 
 void ParseMediation(const json& j, const std::string& p, SimScenario& s) {
-  Object(j, p, {"init", "density", "debugger", "interstitial", "rewarded", "appOpen", "banner", "mrec"});
+  Object(j, p, {"init", "density", "debugger", "viewer", "interstitial", "rewarded", "appOpen", "banner", "mrec"});
   MediationSimSettings& m = s.mediation;
   IfHas(j, "init", p, [&](const json& v, const std::string& q) {
     Object(v, q, {"latency", "countryCode"});
@@ -190,6 +190,14 @@ void ParseMediation(const json& j, const std::string& p, SimScenario& s) {
     IfHas(v, "countryCode", q, [&](const json& x, const std::string& r) { m.countryCode = String(x, r); });
   });
   IfHas(j, "debugger", p, [&](const json& v, const std::string& q) { m.showDebugger = Bool(v, q); });
+  // null: no one closes interactive ads; a number: a viewer closes them that long after they may.
+  IfHas(j, "viewer", p, [&](const json& v, const std::string& q) {
+    s.viewerSet = true;
+    if (v.is_null())
+      m.viewerClosesAfter.reset();
+    else
+      m.viewerClosesAfter = Seconds(v, q);
+  });
   IfHas(j, "density", p, [&](const json& v, const std::string& q) { m.density = static_cast<float>(Number(v, q, 0, 16, "pixels per unit from 0 to 16")); });
   IfHas(j, "interstitial", p, [&](const json& v, const std::string& q) { ParseFormat(v, q, m.interstitial, FormatKind::Fullscreen, &m.interstitialCloseAfter); });
   IfHas(j, "rewarded", p, [&](const json& v, const std::string& q) { ParseFormat(v, q, m.rewarded, FormatKind::Rewarded, &m.rewardedCountdown); });

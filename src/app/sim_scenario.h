@@ -38,6 +38,8 @@ struct SimScenario {
   NativeAdsSimSettings nativeAds;
   AlertSimSettings alert;
   ReviewSimSettings review;
+  // Whether mediation.viewer was given (headless runs have a viewer unless it was).
+  bool viewerSet = false;
   nlohmann::json raw = nlohmann::json::object();
 };
 

@@ -48,6 +48,26 @@ size_t VoxelsAboveGround(const vb::VoxelWorld& w) {
   return n;
 }
 
+// Warning lines other than the one the ads write on purpose whenever a screen shows its MREC.
+std::string UnexpectedWarnings(const std::string& out) {
+  std::string found;
+  size_t begin = 0;
+  while (begin < out.size()) {
+    size_t end = out.find('\n', begin);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(begin, end - begin);
+    if (line.rfind("W ", 0) == 0 && line != "W $$Tag: Showing MRec ") found += line + "\n";
+    begin = end + 1;
+  }
+  return found;
+}
+
+// Full-screen ads that close by themselves at once, so a session's timing is the player's.
+constexpr const char* kQuickAds = R"({"mediation": {"init": {"latency": 0.2},
+  "interstitial": {"loads": [{"latency": 0.3}], "shows": [{"events": [["displayed", 0], ["revenue", 0], ["hidden", 0.2]]}]},
+  "rewarded": {"loads": [{"latency": 0.3}], "shows": [{"events": [["displayed", 0], ["revenue", 0], ["reward", 0.1], ["hidden", 0.2]]}]},
+  "appOpen": {"loads": [{"latency": 0.3}], "shows": [{"events": [["displayed", 0], ["hidden", 0.2]]}]}}})";
+
 fs::path TempDir(const std::string& name) {
   fs::path d = fs::temp_directory_path() / ("vb-bin-" + std::to_string(getpid()) + "-" + name);
   fs::remove_all(d);
@@ -163,7 +183,7 @@ TEST(Binary, ScriptedBuildPrintsTheBuildersLines) {
   EXPECT_NE(r.out.find(", rot=0, duplicates=0 | sizes sx="), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" | mapping=XZY\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("I [VP1] Placed ALL in time.\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
   fs::remove_all(d);
 }
 
@@ -237,7 +257,7 @@ TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
   EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(0, second).find(start), std::string::npos) << "hidden until the blueprint shows";
   EXPECT_NE(r.out.find(start, second), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
   fs::remove_all(d);
 }
 
@@ -255,7 +275,7 @@ TEST(Binary, FirstRunFromTheTitleToTheGame) {
                                 "at 33 dump\nat 33.1 quit\n";
   RunResult r = RunBinary("--headless --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
   size_t menu = r.out.find("UI /Canvas/menuPanel/playerName Text \"Ada\"");
   ASSERT_NE(menu, std::string::npos) << r.out;
   EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button", menu), std::string::npos) << r.out;
@@ -308,7 +328,7 @@ TEST(Binary, ALockedShapeUnlocksAndBuildsThroughTheControls) {
   EXPECT_NE(r.out.find("[VP1] Placed ALL in time."), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n"), std::string::npos)
       << "back on the HUD with its build control";
-  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
   vb::SettingsStore store;
   ASSERT_TRUE(store.Open((d / "data" / "settings.db").string()));
   EXPECT_EQ(store.GetInt("shapeRewarded_9", -1), 1);
@@ -331,20 +351,23 @@ TEST(Binary, WholeSessionFromTheTitleToABuildAndBack) {
                                 "at 21.7 click /Canvas/menuPanel/playBtn\n"
                                 "at 27.5 click /Canvas/characterPanel/characterParent/back\n"
                                 "at 34 click /Canvas/Gameplay/character\n"
+                                // Each video closes 0.2 s after it starts; the next one may come 2 s later.
                                 "at 34.3 click /Canvas/Character/characterParent/Character2/watchVideo\n"
-                                "at 34.5 click /Canvas/Character/characterParent/Character2/watchVideo\n"
-                                "at 34.7 click /Canvas/Character/characterParent/back\n"
-                                "at 35 click /Canvas/Gameplay/build\n"
-                                "at 35.2 click /Canvas/BuildModel/modelButtons/Karkerkar_Kurkur\n"
-                                "at 35.4 click /Canvas/BuildModel/build\n"
-                                "at 35.6 click /Canvas/PlaceModel/placeAll\n"
-                                "at 42 click /Canvas/Complete/back\n"
-                                "at 42.2 dump\nat 42.3 quit\n";
+                                "at 37 click /Canvas/Character/characterParent/Character2/watchVideo\n"
+                                "at 37.5 click /Canvas/Character/characterParent/back\n"
+                                "at 37.7 click /Canvas/Gameplay/build\n"
+                                "at 40 click /Canvas/BuildModel/modelButtons/Karkerkar_Kurkur\n"
+                                "at 40.6 click /Canvas/BuildModel/build\n"
+                                "at 41.5 click /Canvas/PlaceModel/placeAll\n"
+                                "at 48.5 click /Canvas/Complete/back\n"
+                                "at 48.7 dump\nat 48.8 quit\n";
+  std::ofstream(d / "sim.json") << kQuickAds;
   RunResult r = RunBinary("--headless --log all --data-dir " + (d / "data").string() + " --script " +
-                          (d / "s.txt").string());
+                          (d / "s.txt").string() + " --sim " + (d / "sim.json").string());
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("W "), std::string::npos) << r.out;
+  EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
   EXPECT_EQ(r.out.find("E "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("-------- Gave Reward --------"), std::string::npos) << "videos paid through the SDK";
   const size_t menu = r.out.find("UI /Canvas/menuPanel/playerName Text \"Ada\"");
   ASSERT_NE(menu, std::string::npos) << r.out;
   const size_t built = r.out.find("[VP1] Placed ALL in time.", menu);

@@ -321,11 +321,24 @@ void SimMediationSdk::RunInteractive() {
   const Kind k = showing_->kind;
   Post(0, [this, id] { Deliver(SimAdEvent::Displayed, id); });
   Post(0, [this, id] { Deliver(SimAdEvent::Revenue, id); });
+  // The viewer presses close this long after the ad lets them.
+  auto viewerCloses = [this, id](double at) {
+    if (!settings_.viewerClosesAfter) return;
+    Post(at + *settings_.viewerClosesAfter, [this, id] {
+      if (!showing_ || showing_->id != id) return;
+      if (auto* go = SimOverlay::Find(std::string("/SimAds/") + OverlayName(showing_->kind) + "/closeBtn"))
+        go->SetActive(false);
+      Post(0, [this, id] { Deliver(SimAdEvent::Hidden, id); });
+    });
+  };
   if (k == Kind::Interstitial) {
     Post(settings_.interstitialCloseAfter, [this, id] { AddCloseButton(id); });
+    viewerCloses(settings_.interstitialCloseAfter);
   } else if (k == Kind::AppOpen) {
     AddCloseButton(id);
+    viewerCloses(0);
   } else {
+    viewerCloses(settings_.rewardedCountdown);
     AddCloseButton(id);
     const int total = static_cast<int>(std::ceil(settings_.rewardedCountdown));
     for (int s = 1; s < total; ++s)

@@ -16,7 +16,8 @@
 // screen until its first hidden or display failed; without one it is
 // interactive: the interstitial's close button comes after 3 s, the
 // rewarded ad counts 10 s down (a close before the end gives no reward),
-// the app-open ad closes at once. Banners and MRECs load when created, on
+// the app-open ad closes at once (with `viewerClosesAfter`, a viewer
+// presses close that long after it may). Banners and MRECs load when created, on
 // LoadBanner and every 30 s while shown; each ad shown raises revenue paid.
 // Every call and event is traced as piece "mediation"; the questions
 // (Is...Ready, GetScreenDensity, GetBannerLayout) only when the answer
@@ -47,6 +48,11 @@ struct MediationSimSettings {
   // Interactive shows.
   double interstitialCloseAfter = 3;
   double rewardedCountdown = 10;
+  // A viewer who closes each interactive ad as soon as it may (the interstitial
+  // and app-open ad when their close button comes, the rewarded ad once the
+  // reward is earned), so a run with no one at the screen goes on. None by
+  // default; headless runs have one unless the scenario says otherwise.
+  std::optional<double> viewerClosesAfter;
 
   MediationSimSettings();
 };
