@@ -124,7 +124,9 @@ int RunGame(const AppOptions& options) {
         if (desktop && !desktop->PumpEvents(engine)) break;
         script.BeforeFrame(engine);
         engine.Step();
-        if (desktop) desktop->EndFrame(engine, options.frames >= 0 && frame + 1 == options.frames);
+        // The last frame, by count or by a quit (a script's), is the one a screenshot shows.
+        if (desktop)
+          desktop->EndFrame(engine, (options.frames >= 0 && frame + 1 == options.frames) || engine.quitRequested());
       }
       engine.Shutdown();
       if (desktop) desktop->Detach(engine);

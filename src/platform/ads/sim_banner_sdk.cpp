@@ -91,6 +91,7 @@ class SimBannerSdk::View : public BannerView, public std::enable_shared_from_thi
     const float d = sdk_->settings_.density > 0 ? sdk_->settings_.density : 1;
     Vector2 px{size_.width * d, size_.height * d};
     Image* img = CreateImage(c->transform(), "adaptiveBanner", {0.3f, 0.75f, 0.95f, 1}, px);
+    SimOverlay::KeepFullScreenOnTop(c->transform());
     const bool top = position_ == AdPosition::Top || position_ == AdPosition::TopLeft || position_ == AdPosition::TopRight;
     float ax = position_ == AdPosition::TopLeft || position_ == AdPosition::BottomLeft     ? 0
                : position_ == AdPosition::TopRight || position_ == AdPosition::BottomRight ? 1

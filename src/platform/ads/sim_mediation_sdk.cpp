@@ -642,6 +642,7 @@ void SimMediationSdk::DrawView(Kind k, const std::string& unit) {
   if (!go) {
     Image* img = CreateImage(c->transform(), OverlayName(k), {0.95f, 0.75f, 0.2f, 1}, size);
     go = img->gameObject();
+    SimOverlay::KeepFullScreenOnTop(c->transform());
     Text* t = CreateText(go->transform(), "label", "", static_cast<int>(18 * d), size);
     RectTransform::Of(t)->StretchToParent();
     t->alignment = TextAnchor::MiddleCenter;

@@ -440,9 +440,10 @@ void GlRenderer::DrawObject(const DrawItem& item) {
   ++stats_.objectsDrawn;
 }
 
-void GlRenderer::DrawHud(int width, int height) {
+void GlRenderer::DrawHud(int width, int height, HudPart part) {
   if (!text_.ready()) return;
   for (const auto& [slot, line] : HudText::Lines()) {
+    if (part != HudPart::Lines) break;
     if (line.text.empty()) continue;
     float s = line.scale > 0 ? line.scale : 1;
     float h = HudText::kLineHeight * s, w = text_.Width(line.text, s), m = HudText::kMargin;
@@ -453,11 +454,12 @@ void GlRenderer::DrawHud(int width, int height) {
   }
   // The UI pass's line of the overlay, drawn above its key help.
   char uiLine[128] = "";
-  if (overlay_)
+  const bool overlay = overlay_ && part == HudPart::Overlay;
+  if (overlay)
     std::snprintf(uiLine, sizeof uiLine, "UI %d draw calls for %d batches, %.2f ms cpu", stats_.uiDrawCalls,
                   stats_.uiBatches, stats_.uiCpuMs);
 
-  if (overlay_) {
+  if (overlay) {
     char buf[4][160];
     double fps = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     std::snprintf(buf[0], sizeof buf[0], "frame %.1f ms (%.0f fps)", frameMs_, fps);
@@ -580,6 +582,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glEnable(GL_CULL_FACE);
   }
   DropUnused();
+  // The lines over the world lie under the UI, so a full-screen panel or ad covers them.
+  DrawHud(width, height, HudPart::Lines);
   UiView uiView{f.viewProj, cam ? cam->transform()->rotation() : Quaternion::Identity(), f.eye, cam != nullptr};
   GlUiStats ui = ui_.Render(engine, uiView, width, height);
   stats_.drawCalls += ui.drawCalls;
@@ -591,7 +595,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   stats_.uiSubmitMs = ui.submitMs;
   stats_.uiTextures = ui.textures;
   stats_.uiTextureUploads = ui.textureUploads;
-  DrawHud(width, height);
+  DrawHud(width, height, HudPart::Overlay);
   stats_.cpuMs = lastCpuMs_ = NowMs() - start;
   lastSubmitMs_ = stats_.submitMs;
 }

@@ -126,7 +126,8 @@ class GlRenderer {
   void DrawObject(const DrawItem& item);
   void Submit(GLsizei indexCount);
   BlueprintMesh* Blueprint(const ModelDefinition* model);
-  void DrawHud(int width, int height);
+  enum class HudPart { Lines, Overlay };
+  void DrawHud(int width, int height, HudPart part);
   void DropUnused();
 
   bool ready_ = false;

@@ -72,6 +72,13 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
 
 void Transform::Rotate(Vector3 e) { localRotation_ = localRotation_ * Quaternion::Euler(e); }
 
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& c = parent_->children_;
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  c.push_back(this);
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
   for (Transform* p = parent; p; p = p->parent_)

@@ -148,6 +148,8 @@ class Transform : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   Transform* Find(const std::string& childName) const;
   Transform* root();
+  // Last among its siblings: drawn over them in UI.
+  void SetAsLastSibling();
 
  private:
   friend class GameObject;

@@ -18,7 +18,16 @@ Canvas* SimOverlay::Canvas(const std::string& name) {
 GameObject* SimOverlay::FullScreen(Transform* parent, const std::string& name, Color color) {
   Image* img = CreateImage(parent, name, color);
   RectTransform::Of(img)->StretchToParent();
+  img->gameObject()->AddComponent<FullScreenMarker>();
   return img->gameObject();
+}
+
+void SimOverlay::KeepFullScreenOnTop(Transform* parent) {
+  if (!parent) return;
+  std::vector<Transform*> cards;
+  for (Transform* t : parent->children())
+    if (t->gameObject()->GetComponent<FullScreenMarker>()) cards.push_back(t);
+  for (Transform* t : cards) t->SetAsLastSibling();
 }
 
 GameObject* SimOverlay::Find(const std::string& path) {

@@ -15,13 +15,19 @@
 
 namespace vb {
 
+// Marks a full-screen card of the overlay.
+class FullScreenMarker : public Component {};
+
 class SimOverlay {
  public:
   static constexpr int kSortingOrder = 30000;
   // "SimAds" sorts at kSortingOrder, any other name one above it.
   static vb::Canvas* Canvas(const std::string& name);
   // A child filling its parent, with an Image of `color` that takes taps.
+  // A full-screen card: kept over the banners beside it (KeepFullScreenOnTop).
   static GameObject* FullScreen(Transform* parent, const std::string& name, Color color);
+  // Moves the full-screen cards among `parent`'s children over the others.
+  static void KeepFullScreenOnTop(Transform* parent);
   // Destroys the object at the path, if any.
   static void Remove(const std::string& path);
   static GameObject* Find(const std::string& path);

@@ -223,6 +223,56 @@ TEST_F(SimMediationTest, InterstitialCloseButtonComesAfterThreeSeconds) {
   EXPECT_FALSE(sdk->fullscreenShowing());
 }
 
+// With no one at the screen, the viewer closes each ad as soon as it may, so the rewarded one still pays.
+TEST_F(SimMediationTest, ViewerClosesEachInteractiveAdOnceItMay) {
+  struct Case {
+    const char* name;
+    double closesAt;  // when the ad may be closed
+    Strings events;
+  } cases[] = {{"interstitial", 3, {"Displayed", "RevenuePaid", "Hidden"}},
+               {"rewarded", 10, {"Displayed", "RevenuePaid", "ReceivedReward", "Hidden"}},
+               {"appOpen", 0, {"Displayed", "RevenuePaid", "Hidden"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vb::MediationSimSettings s;
+    s.interstitial.loads = s.rewarded.loads = s.appOpen.loads = {Ok(0.1)};
+    s.viewerClosesAfter = 0.5;
+    Make(s);
+    const std::string name = c.name;
+    if (name == "interstitial") sdk->LoadInterstitial("u");
+    if (name == "rewarded") sdk->LoadRewardedAd("u");
+    if (name == "appOpen") sdk->LoadAppOpenAd("u");
+    RunFor(0.2);
+    trace.Clear();
+    if (name == "interstitial") sdk->ShowInterstitial("u", "p");
+    if (name == "rewarded") sdk->ShowRewardedAd("u", "p");
+    if (name == "appOpen") sdk->ShowAppOpenAd("u", "p");
+    RunFor(c.closesAt + 0.4);
+    EXPECT_TRUE(sdk->fullscreenShowing()) << "not before the viewer's half second";
+    RunFor(0.2);
+    EXPECT_FALSE(sdk->fullscreenShowing());
+    EXPECT_EQ(Events(), c.events);
+    sdk.reset();
+  }
+}
+
+// A banner that comes while a full-screen ad is up stays under it.
+TEST_F(SimMediationTest, FullScreenAdsStayOverBannersThatComeLater) {
+  vb::MediationSimSettings s;
+  s.interstitial.loads = s.banner.loads = {Ok(0.1)};
+  Make(s);
+  sdk->LoadInterstitial("in");
+  RunFor(0.2);
+  sdk->ShowInterstitial("in", "p");
+  RunFor(0.1);
+  sdk->CreateBanner("bn", vb::BannerPosition::BottomCenter);
+  sdk->ShowBanner("bn");
+  RunFor(0.3);
+  vb::GameObject* overlay = engine.FindByPath("/SimAds");
+  ASSERT_TRUE(overlay && engine.FindByPath("/SimAds/banner"));
+  EXPECT_EQ(overlay->transform()->children().back()->gameObject()->name(), "interstitial");
+}
+
 TEST_F(SimMediationTest, BannerRefreshesEveryThirtySecondsOnlyWhileShown) {
   vb::MediationSimSettings s;
   s.banner.loads = {Ok(0.5)};
