@@ -111,10 +111,11 @@ void ZorbAnalysisManager::SetupPluginRemoteData() {
 void ZorbAnalysisManager::FetchFireBase() {
   try {
     FetchDataAsync();
-  } catch (const std::exception& e) {
-    Debug::Log(e.what());
   } catch (...) {
-    Debug::Log("The remote config fetch could not start.");
+    Debug::Log(What(std::current_exception()));
+    // No answer will come: the ads go on from the defaults now.
+    currentFetch_ = 0;
+    FetchFailed();
   }
 }
 

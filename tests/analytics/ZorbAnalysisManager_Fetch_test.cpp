@@ -163,3 +163,14 @@ TEST_F(FetchTest, TheStartUpBannerIsAskedForOnceOverTwoFetches) {
   // The facade's line for a banner shown through the banner SDK.
   EXPECT_EQ(cap.Count("======================= Show Admob Banner ======================="), 1);
 }
+
+TEST_F(FetchTest, AFetchThatCannotStartIsAFailureSoTheAdsGoOn) {
+  remote.EndFetch(LastFetchStatus::Failure);
+  Step(2);
+  order.clear();
+  remote.throwOnFetch = true;
+  LogCapture cap;
+  manager->FetchFireBase();
+  EXPECT_EQ(cap.Texts(), (std::vector<std::string>{"no remote config backend", kLocal}));
+  EXPECT_EQ(Count("ready"), 1);
+}

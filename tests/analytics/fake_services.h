@@ -52,6 +52,7 @@ class FakeRemoteConfig : public vb::RemoteConfigService {
   }
 
   vb::Task<vb::TaskDone> FetchAsync(double cacheAge) override {
+    if (throwOnFetch) throw std::runtime_error("no remote config backend");
     cacheAges.push_back(cacheAge);
     fetches.emplace_back();
     return fetches.back().Task();
@@ -73,6 +74,7 @@ class FakeRemoteConfig : public vb::RemoteConfigService {
   void EndActivation() { activations.back().SetResult(vb::RemoteConfig::ActivateIfChanged(values)); }
 
   std::map<std::string, std::string> values;
+  bool throwOnFetch = false;
   vb::ConfigInfo info;
   std::vector<double> cacheAges;
   std::vector<vb::TaskCompletionSource<vb::TaskDone>> fetches;
