@@ -24,6 +24,9 @@
 #include "platform/services/push_messaging.h"
 #include "platform/services/remote_config.h"
 
+// Named apart from other tests' fakes, which may share these names.
+namespace analytics_test {
+
 class FakeDependencyCheck : public vb::DependencyCheck {
  public:
   FakeDependencyCheck() { SetCurrent(this); }
@@ -193,3 +196,7 @@ class StaticsGuard {
     bool wasShowing;
   } ads_;
 };
+
+}  // namespace analytics_test
+
+using namespace analytics_test;

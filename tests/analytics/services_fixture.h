@@ -16,6 +16,9 @@
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 
+// Named apart from other tests' fakes, which may share these names.
+namespace analytics_test {
+
 class ServicesTest : public EngineTest {
  protected:
   ServicesTest() : EngineTest(0.1) {}
@@ -76,3 +79,7 @@ class ServicesTest : public EngineTest {
   ZorbAnalysisManager* manager = nullptr;
   std::vector<std::string> order;
 };
+
+}  // namespace analytics_test
+
+using namespace analytics_test;
