@@ -2,31 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "analytics/JsonHelper.h"
+#include "analytics/RemoteText.h"
 #include "platform/engine/log.h"
 
 using vb::Debug;
 
 namespace {
 
-// Remote text goes into the log as it came, except control characters: a
-// value must not be able to start a log line of its own.
-std::string Printable(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[5];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+std::string Printable(const std::string& s) { return RemoteText::ForLog(s); }
 
 // Shortest round-trip digits, plain below 1e15 and from 1e-5, else with an
 // exponent as "1E+20": 90.7 stays "90.7", 60 stays "60".

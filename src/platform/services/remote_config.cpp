@@ -74,6 +74,28 @@ void RemoteConfig::Activate(const std::map<std::string, std::string>& values) {
   for (const auto& [k, text] : values) v.emplace(k, ConfigValue(text));
 }
 
+bool RemoteConfig::ActivateIfChanged(const std::map<std::string, std::string>& values) {
+  const auto& v = Values();
+  bool same = v.size() == values.size();
+  auto b = values.begin();
+  for (auto a = v.begin(); same && a != v.end(); ++a, ++b)
+    same = a->first == b->first && a->second.StringValue() == b->second;
+  if (same) return false;
+  Activate(values);
+  return true;
+}
+
 void RemoteConfig::Clear() { Values().clear(); }
+
+namespace {
+RemoteConfigService* currentService = nullptr;
+}
+
+RemoteConfigService& RemoteConfigService::Current() {
+  static NullRemoteConfigService none;
+  return currentService ? *currentService : none;
+}
+
+void RemoteConfigService::SetCurrent(RemoteConfigService* service) { currentService = service; }
 
 }  // namespace vb

@@ -1,0 +1,30 @@
+// crash_collection.h: the crash-report service's collection switch, as the
+// services manager turns it on at start. Writing reports on a fatal signal
+// is crash_reports.h's; this is the service that collects and sends them.
+//
+//   vb::CrashCollection::Current().SetCrashlyticsCollectionEnabled(true);
+//
+// The null service ignores the switch.
+#pragma once
+
+namespace vb {
+
+class CrashCollection {
+ public:
+  virtual ~CrashCollection() = default;
+
+  // The installed service, else the null one. SetCurrent(nullptr) restores it.
+  static CrashCollection& Current();
+  static void SetCurrent(CrashCollection* service);
+
+  virtual void SetCrashlyticsCollectionEnabled(bool enabled) = 0;
+  virtual bool IsCrashlyticsCollectionEnabled() const = 0;
+};
+
+class NullCrashCollection : public CrashCollection {
+ public:
+  void SetCrashlyticsCollectionEnabled(bool) override {}
+  bool IsCrashlyticsCollectionEnabled() const override { return false; }
+};
+
+}  // namespace vb

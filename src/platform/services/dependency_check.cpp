@@ -1,0 +1,30 @@
+#include "platform/services/dependency_check.h"
+
+namespace vb {
+
+namespace {
+DependencyCheck* current = nullptr;
+}
+
+DependencyCheck& DependencyCheck::Current() {
+  static NullDependencyCheck none;
+  return current ? *current : none;
+}
+
+void DependencyCheck::SetCurrent(DependencyCheck* check) { current = check; }
+
+const char* ToString(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+}  // namespace vb
