@@ -77,9 +77,9 @@ class ZorbAnalysisManager : public vb::MonoBehaviour, public AdsAnalytics {
 
   // Analytics events.
   void CustomEvent(const std::string& eventName) override;
-  void AdAnalysis(AdController::BannerAdTypes adType);
-  void AdAnalysis(AdController::AdType adType);
-  void PaidAdAnalytics(const std::string& adString, const vb::MaxAdInfo& adInfo);
+  void AdAnalysis(AdController::BannerAdTypes adType) override;
+  void AdAnalysis(AdController::AdType adType) override;
+  void PaidAdAnalytics(const std::string& adString, const vb::MaxAdInfo& adInfo) override;
 
   template <class T>
   static T FetchValue(const std::string& name, T type);

@@ -11,26 +11,6 @@ namespace {
 // Above every scene canvas; the simulated ads draw above this.
 constexpr int kLoadingCanvasOrder = 500;
 
-// Stands in for the services until they start the controller themselves
-// (OnFirebaseInitialized) and report remote configuration ready
-// (OnRemoteConfigInitialized). Remove it when they do.
-class AdsStartUpStandIn : public MonoBehaviour {
- public:
-  void Start() override {
-    AdController* own = GetComponent<AdController>();
-    if (!own || AdController::instance.get() != own) return;  // a duplicate on its way out
-    own->StartAdController();
-    Invoke("RemoteConfigReady", kRemoteReadyStandInSeconds, [this] { RemoteConfigReady(); });
-  }
-
- private:
-  void RemoteConfigReady() {
-    if (!AdController::instance) return;
-    AdController::instance->ShowBannerOnIntialization();
-    if (ZorbAdmobManager::instance) ZorbAdmobManager::instance->InitializeAdMob();
-  }
-};
-
 GameObject* BuildLoadingPanel(Transform* parent) {
   Canvas* canvas = SceneCanvas("AdLoadingCanvas", kLoadingCanvasOrder);
   canvas->transform()->SetParent(parent, false);
@@ -53,7 +33,6 @@ GameObject* BuildAdsObject() {
   ads->adLoadingPanel = BuildLoadingPanel(go->transform());
   go->AddComponent<InappReviewManager>();
   go->AddComponent<ZorbAdmobManager>();
-  go->AddComponent<AdsStartUpStandIn>();
   return go;
 }
 

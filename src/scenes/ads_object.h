@@ -4,11 +4,8 @@
 // every scene's UI. The object survives scene loads; a second one (scene 0
 // loaded again) removes itself.
 //
-//   BuildAdsObject();                 // in scene 0's builder
+//   AddServicesObject(BuildAdsObject());   // in scene 0's builder: the services start the controller
 //   AdController::instance->ShowAd(...);
-//
-// Until the services start the controller, this object does it on its first
-// frame and stands in for "remote configuration ready" a moment later.
 #pragma once
 
 #include "platform/engine/object.h"
@@ -17,8 +14,6 @@ namespace vb {
 
 // Name of the object; the panel is /AdController/AdLoadingCanvas/adLoadingPanel.
 inline constexpr const char* kAdsObjectName = "AdController";
-// How long after the start the stand-in treats remote configuration as ready.
-inline constexpr float kRemoteReadyStandInSeconds = 1.5f;
 
 GameObject* BuildAdsObject();
 

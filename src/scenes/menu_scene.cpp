@@ -5,6 +5,7 @@
 #include "scenes/ads_parts.h"
 #include "scenes/FakeLoadingBar.h"
 #include "scenes/ads_object.h"
+#include "scenes/services_object.h"
 #include "scenes/figures.h"
 #include "scenes/ui_kit.h"
 #include "scenes/selection_screens.h"
@@ -237,7 +238,7 @@ void BuildSplashScene(Engine&, const SceneSettings&) {
   Label(screen->transform(), "Title", "Voxel Builder", 120, {1400, 160}, {0, 40});
   Label(screen->transform(), "Hint", "Loading...", 48, {900, 80}, {0, -120});
   GameObject::Create("Loader")->AddComponent<LoadSceneManager>();
-  BuildAdsObject();
+  AddServicesObject(BuildAdsObject());
 }
 
 void BuildMenuScene(Engine&, const SceneSettings& settings) {

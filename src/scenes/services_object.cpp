@@ -1,6 +1,7 @@
 #include "scenes/services_object.h"
 
 #include "ads/AdController.h"
+#include "ads/AdsAnalytics.h"
 #include "analytics/AdsSettings.h"
 #include "analytics/CountryChecker.h"
 #include "analytics/DeviceSettingsManager.h"
@@ -51,6 +52,10 @@ void FillDefaultAdsSettings(AdsSettings& settings) {
 
 void AddServicesObject(vb::GameObject* persistent) {
   if (!persistent) return;
+  // The controller's start-up applies the device classes through the ad layer's hook.
+  AdsAnalytics::applyDeviceSettings = [](vb::GameObject* go) {
+    if (auto* d = go ? go->GetComponent<DeviceSettingsManager>() : nullptr) d->ApplyDeviceSettings();
+  };
   // The template sits on its own inactive child: it is data, copied at start.
   vb::GameObject* templateObject = vb::GameObject::Create("AdsSettings");
   templateObject->transform()->SetParent(persistent->transform(), false);

@@ -10,6 +10,7 @@
 #include "ads/InappReviewManager.h"
 #include "platform/device/device.h"
 #include "scenes/ads_object.h"
+#include "scenes/services_object.h"
 
 using Strings = std::vector<std::string>;
 using AdType = AdController::AdType;
@@ -190,14 +191,17 @@ namespace {
 
 class AppOpenTest : public StartUpTest {
  protected:
-  // Scene 0 as the game builds it: the ad object starts the controller on its first frame.
+  // Scene 0 as the game builds it: the services start the controller once their check answers.
   void ColdStart() {
-    engine.AddScene(0, "Splash", [](vb::Engine&) { vb::BuildAdsObject(); });
+    engine.AddScene(0, "Splash", [](vb::Engine&) { AddServicesObject(vb::BuildAdsObject()); });
     engine.AddScene(1, "MainMenu", [](vb::Engine&) {});
     ASSERT_TRUE(engine.LoadScene(0));
     engine.ApplyPendingSceneLoad();
-    engine.Step();
     vb::Debug::SetFilter(vb::LogLevel::Info);
+    for (int i = 0; i < 10 && sdk.Count("InitializeSdk") == 0; ++i) {
+      engine.Step();
+      vb::Debug::SetFilter(vb::LogLevel::Info);
+    }
     ads = AdController::instance.get();
     ASSERT_NE(ads, nullptr);
     ASSERT_EQ(sdk.Count("InitializeSdk"), 1);
@@ -208,6 +212,7 @@ class AppOpenTest : public StartUpTest {
 }  // namespace
 
 TEST_F(AppOpenTest, TheFirstSceneOffersTheFirstLoadedAdThenReturnsAfterItAreSkippedOnce) {
+  vb::LogCapture log;
   ColdStart();
   vb::GameObject* loading = engine.FindByPath("/AdController/AdLoadingCanvas/adLoadingPanel");
   ASSERT_NE(loading, nullptr);
@@ -215,7 +220,6 @@ TEST_F(AppOpenTest, TheFirstSceneOffersTheFirstLoadedAdThenReturnsAfterItAreSkip
   EXPECT_FALSE(loading->activeSelf());
   EXPECT_EQ(ads->adStatus, AdController::AdStatus::Live);
   EXPECT_EQ(sdk.Count("ShowMediationDebugger"), 0);
-  vb::LogCapture log;
   EXPECT_EQ(sdk.Count("ShowAppOpenAd"), 0);
   LoadAppOpen();
   ASSERT_EQ(sdk.Count("ShowAppOpenAd"), 1);
@@ -224,7 +228,7 @@ TEST_F(AppOpenTest, TheFirstSceneOffersTheFirstLoadedAdThenReturnsAfterItAreSkip
   LoadAppOpen();  // a later load is not offered again
   EXPECT_EQ(sdk.Count("ShowAppOpenAd"), 1);
 
-  Wait(1.5);  // remote configuration stands in as ready: the start-up banner, once
+  Wait(1.5);  // remote configuration is ready (here its fetch fails at once): the start-up banner, once
   EXPECT_EQ(log.Count("======================= Show Admob Banner ======================="), 1);
 
   sdk.AppOpen.OnAdHiddenEvent(AdsIds::AppOpenAdUnitId_MAX(), {});
