@@ -151,16 +151,14 @@ struct Scratch {
   uint64_t pad[kPadRows];      // for meshing straight from a chunk
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
-  // The same occluders without the rim bits (cells 0..31 at bits 0..31): face
-  // culling is then a plain 32-bit and-not the compiler vectorizes.
-  uint32_t cull[kPadRows], cullX[kPadRows];
+  // One direction's faces and their flatness, by row of every slice (see FindFaces).
+  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows];
+  uint32_t rows[kChunkSize];  // per slice, bit v: row v has faces
   // One slice, rows v, bits u.
-  uint32_t face[kChunkSize + 1];  // face[32] stays 0
-  uint32_t facesZ[kChunkSize][kChunkSize];  // faces along z of every slice: [z][y]
+  uint32_t face[kChunkSize + 1];    // face[32] stays 0
   uint32_t mergeU[kChunkSize];      // merges with the face at u + 1
   uint32_t mergeV[kChunkSize + 1];  // at v + 1, from slot 1 (slot 0 is scratch)
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
-  uint8_t ao[kChunkSize][kChunkSize];              // corner occlusion of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
 };
@@ -179,7 +177,7 @@ void BuildLayers(const Source& src, Scratch& s) {
   for (int y = 0; y < kPad; ++y) {
     const uint64_t* a = pad + y * kPad;  // a[z'] bit x'
     uint64_t any = 0;
-    for (int z = 0; z < kPad; ++z) any |= a[z], s.cull[y * kPad + z] = uint32_t(a[z] >> 1);
+    for (int z = 0; z < kPad; ++z) any |= a[z];
     if (!any) {
       for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = 0;
       continue;
@@ -201,7 +199,6 @@ void BuildLayers(const Source& src, Scratch& s) {
     }
     for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
   }
-  for (int i = 0; i < kPadRows; ++i) s.cullX[i] = uint32_t(s.padX[i] >> 1);
   const uint32_t* draw = src.content;
   if (src.allOpaque) {
     // Drawn cells are exactly the chunk's own occluders.
@@ -305,6 +302,43 @@ inline uint32_t NonZeroRows(const uint32_t* rows) {
 #endif
 }
 
+// Four rows at a time: masks in 32-bit lanes, padded rows in 64-bit ones.
+// Plain vector types, so the same code builds for SSE2 and NEON.
+typedef uint32_t Rows4 __attribute__((vector_size(16)));
+typedef uint64_t PadRows4 __attribute__((vector_size(32)));
+
+inline Rows4 LoadRows(const uint32_t* p) {
+  Rows4 r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+// By reference: a 32-byte vector by value would change the ABI with AVX.
+inline void LoadPadRows(const uint64_t* p, PadRows4& r) { std::memcpy(&r, p, sizeof r); }
+inline void StoreRows(uint32_t* p, Rows4 r) { std::memcpy(p, &r, sizeof r); }
+inline bool AllZero(Rows4 r) {
+#if defined(__SSE2__)
+  const __m128i x = reinterpret_cast<__m128i>(r);
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(x, _mm_setzero_si128())) == 0xFFFF;
+#else
+  uint64_t w[2];
+  std::memcpy(w, &r, sizeof w);
+  return (w[0] | w[1]) == 0;
+#endif
+}
+// Cells -1..30 of a padded row at bits 0..31 (bit u: the cell before u).
+inline Rows4 Narrow(const PadRows4& w) { return __builtin_convertvector(w, Rows4); }
+
+// A corner's occlusion as two bit planes that are equal exactly when the
+// occlusion is: s1 and s2 the side cells, c the diagonal one.
+struct CornerPlanes {
+  Rows4 a, b;
+};
+inline CornerPlanes Corner(Rows4 s1, Rows4 s2, Rows4 c) {
+  const Rows4 both = s1 & s2;
+  return {(s1 ^ s2 ^ c) | both, both | (c & (s1 | s2))};
+}
+inline Rows4 Differ(CornerPlanes p, CornerPlanes q) { return (p.a ^ q.a) | (p.b ^ q.b); }
+
 // Bits < 0: every drawn cell has the one entry src.uniform, so no index is read
 // and only occlusion splits merges.
 template <int Bits>
@@ -328,9 +362,16 @@ class Mesher {
     constexpr int kPosS = kAxis == 0 ? 0 : (kAxis == 1 ? 5 : 10);
     constexpr int kPosU = kAxis == 0 ? 10 : 0;
     constexpr int kPosV = kAxis == 1 ? 10 : 5;
-    // Faces along z read the chunk's own rows (y, z) a layer of z apart.
-    constexpr int kDrawStride = kAxis == 2 ? kChunkSize : 1;
-    constexpr int kFrontStride = kAxis == 2 ? kPad : 1;
+    // Slices along z are columns of the chunk's (y, z) rows: their masks are
+    // kept in that order, [v][slice], and the other axes' as [slice][v].
+    constexpr bool kColumns = kAxis == 2;
+    constexpr int kStepV = kColumns ? kChunkSize : 1;  // between rows v and v + 1 of a slice
+    constexpr int kPadStepV = kColumns ? kPad : 1;     // the same in the padded grid
+    const uint64_t* const pad = kAxis == 0 ? s_.padX : src_.pad;
+    const uint32_t* const draw = kAxis == 0 ? s_.drawX : src_.content;
+
+    FindFaces<kColumns, kDn>(pad, draw);
+
     uint32_t* face = s_.face;
     uint32_t* mergeU = s_.mergeU;
     uint32_t* mergeV = s_.mergeV + 1;
@@ -341,36 +382,15 @@ class Mesher {
     const uint64_t uniformBits = uniformBits_;
     const bool uniformClear = uniformClear_;
 
-    if constexpr (kAxis == 2) FacesAlongZ<kDn>();
     for (int sl = 0; sl < kChunkSize; ++sl) {
-      const uint32_t* draw;
-      const uint64_t* front;  // the padded layer in front, rows v = -1..32
-      const uint32_t* cull;   // its rows v = 0..31 without the rim bits
-      if constexpr (kAxis == 0) {
-        draw = s_.drawX + sl * kChunkSize;
-        front = s_.padX + (sl + 1 + kDn) * kPad;
-        cull = s_.cullX + (sl + 1 + kDn) * kPad + 1;
-      } else if constexpr (kAxis == 1) {
-        draw = src_.content + sl * kChunkSize;
-        front = src_.pad + (sl + 1 + kDn) * kPad;
-        cull = s_.cull + (sl + 1 + kDn) * kPad + 1;
-      } else {
-        draw = src_.content + sl;
-        front = src_.pad + sl + 1 + kDn;
-        cull = s_.cull + kPad + sl + 1 + kDn;
-      }
-      auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
-      // Visible faces: drawn, and the cell in front is not an occluder.
-      if constexpr (kAxis == 2) {
-        std::memcpy(face, s_.facesZ[sl], sizeof s_.facesZ[sl]);
-      } else {
-        for (int v = 0; v < kChunkSize; ++v) face[v] = draw[v * kDrawStride] & ~cull[v * kFrontStride];
-      }
-      const uint32_t rows = NonZeroRows(face);  // bit v: row v has faces
+      const uint32_t rows = s_.rows[sl];  // bit v: row v has faces
       if (!rows) continue;
       opaqueCount_ = opaqueCount, clearCount_ = clearCount;
       Reserve();
       opaqueOut = opaqueOut_, clearOut = clearOut_;
+      const int first = kColumns ? sl : sl * kChunkSize;  // row 0 of the slice in the mask arrays
+      // Row v's front row in the padded grid: front[v * kPadStepV], rows v - 1 and v + 1 beside it.
+      const uint64_t* front = pad + (kColumns ? kPad + sl + 1 + kDn : (sl + 1 + kDn) * kPad + 1);
 
       // Rows along x of a 4 or 8 bit index array compare whole words at a
       // time; other faces look up their entries one by one.
@@ -379,7 +399,7 @@ class Mesher {
         const uint8_t* index = src_.index;
         for (uint32_t r = rows; r; r &= r - 1) {
           const int v = std::countr_zero(r);
-          uint32_t m = face[v];
+          uint32_t m = s_.faces[first + v * kStepV];
           uint16_t* e = s_.entry[v];
           const int base = sl << kCellS | v << kCellV;
           while (m) {
@@ -390,33 +410,16 @@ class Mesher {
         }
       }
 
-      // One pass per row: occlusion, then which neighbours a face merges
-      // with (+u in mergeU, +v in mergeV). Only faces with an occluder among
-      // their eight front neighbours can be anything but open and flat. A
-      // row's flatness along v also bounds the row above's mergeV, patched
-      // here; mergeV of rows without faces is never read.
+      // The slice's rows, and which faces merge with their neighbour at
+      // u + 1 (mergeU) and v + 1 (mergeV): both flat that way, same entry.
+      const uint64_t below = uint64_t(rows) >> 1;  // bit v: row v + 1 has faces
       for (uint32_t r = rows; r; r &= r - 1) {
         const int v = std::countr_zero(r);
-        const uint32_t f = face[v];
-        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
-        const uint64_t o = r0 | r1 | r2;
-        uint32_t shaded = f & uint32_t(o | o >> 1 | o >> 2);
-        const uint64_t r1s = r1 << 3, r2s = r2 << 6;
-        uint64_t bent = 0;
-        uint8_t* ao = s_.ao[v];
-        std::memset(ao, 0xFF, kChunkSize);  // open
-        while (shaded) {
-          const int u = std::countr_zero(shaded);
-          shaded &= shaded - 1;
-          const uint32_t code = uint32_t((r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0));
-          ao[u] = kCodes.ao[code];
-          bent |= kCodes.bent[code] << u;
-        }
-        const uint32_t fu = ~uint32_t(bent), fv = ~uint32_t(bent >> 32);
-        uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
-        // face[v + 1] is 0 for rows without faces (and row 32), so mergeV[31] is 0.
-        uint32_t mv = f & face[v + 1] & fv;
-        mergeV[v - 1] &= fv;  // mergeV has a spare slot before row 0
+        const int at = first + v * kStepV;
+        const uint32_t f = s_.faces[at];
+        face[v] = f;
+        uint32_t mu = s_.flatU[at];
+        uint32_t mv = (below >> v & 1) ? s_.flatV[at] & s_.flatV[at + kStepV] : 0;
         if constexpr (kWordRows) {
           const int cell = sl << kCellS | v << kCellV;
           const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
@@ -426,7 +429,7 @@ class Mesher {
           const uint16_t* e = s_.entry[v];
           const uint16_t* next = s_.entry[v + 1];
           uint32_t su = 0, sv = 0;
-          for (uint32_t m = f; m; m &= m - 1) {
+          for (uint32_t m = (mu | mv); m; m &= m - 1) {
             const int u = std::countr_zero(m);
             su |= uint32_t(e[u] == e[u + 1]) << u;
             sv |= uint32_t(e[u] == next[u]) << u;
@@ -458,12 +461,18 @@ class Mesher {
         clearCount += clear;
       };
 
-      // Greedy rectangles: the longest run along u, then as many rows as match it.
+      // Greedy rectangles: the longest run along u, then as many rows as
+      // match it. A rectangle's occlusion is that of its first face; a face's
+      // is looked up from the nine cells in front of it.
       for (uint32_t r = rows; r; r &= r - 1) {
         const int v = std::countr_zero(r);
         uint32_t m = face[v];
         if (!m) continue;  // taken by rectangles from above
-        const uint8_t* ao = s_.ao[v];
+        const uint64_t* fr = front + v * kPadStepV;
+        const uint64_t r0 = fr[-kPadStepV], r1s = fr[0] << 3, r2s = fr[kPadStepV] << 6;
+        auto ao = [&](int u) {
+          return uint64_t(kCodes.ao[(r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0)]) << 28;
+        };
         const uint64_t rowBits = uint64_t(sl << kPosS | v << kPosV) | uint64_t(D) << 25 | uniformBits;
         const uint32_t mu = mergeU[v];
         if ((mu | mergeV[v]) == 0) {
@@ -471,7 +480,7 @@ class Mesher {
           do {
             const int u0 = std::countr_zero(m);
             m &= m - 1;
-            emit(rowBits | uint64_t(u0) << kPosU | uint64_t(ao[u0]) << 28, v, u0);
+            emit(rowBits | uint64_t(u0) << kPosU | ao(u0), v, u0);
           } while (m);
           continue;
         }
@@ -488,9 +497,8 @@ class Mesher {
             face[v1] &= ~run;
             ++v1;
           }
-          emit(rowBits | uint64_t(u0) << kPosU | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
-                   uint64_t(ao[u0]) << 28,
-               v, u0);
+          emit(rowBits | uint64_t(u0) << kPosU | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 | ao(u0), v,
+               u0);
         } while (m);
       }
       if constexpr (Bits < 0) (uniformClear ? clearCount : opaqueCount) = uniformCount;
@@ -502,34 +510,51 @@ class Mesher {
   size_t ClearCount() const { return clearCount_; }
 
  private:
-  // Slices along z are columns of the chunk's rows: and-not whole rows, then
-  // transpose the words in 4 x 4 blocks rather than gather them one by one.
-  template <int Dn>
-  void FacesAlongZ() {
-    uint32_t f[kChunkSize][kChunkSize];  // [y][z]
-    for (int y = 0; y < kChunkSize; ++y) {
-      const uint32_t* draw = src_.content + y * kChunkSize;
-      const uint32_t* cull = s_.cull + (y + 1) * kPad + 1 + Dn;
-      for (int z = 0; z < kChunkSize; ++z) f[y][z] = draw[z] & ~cull[z];
-    }
-#if defined(__SSE2__)
-    for (int y = 0; y < kChunkSize; y += 4) {
-      for (int z = 0; z < kChunkSize; z += 4) {
-        __m128 r0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y][z])));
-        __m128 r1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 1][z])));
-        __m128 r2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 2][z])));
-        __m128 r3 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 3][z])));
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z][y]), _mm_castps_si128(r0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 1][y]), _mm_castps_si128(r1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 2][y]), _mm_castps_si128(r2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 3][y]), _mm_castps_si128(r3));
+  // Visible faces of one direction and whether each is flat (occlusion the
+  // same at both ends) along u and v, for every row of every slice, four
+  // rows at a time. Rows are [slice][v], or [v][slice] for kColumns; groups
+  // of four without faces skip the occlusion.
+  template <bool kColumns, int kDn>
+  void FindFaces(const uint64_t* pad, const uint32_t* draw) {
+    constexpr int kPadStepV = kColumns ? kPad : 1;
+    uint32_t* faces = s_.faces;
+    uint32_t* flatU = s_.flatU;
+    uint32_t* flatV = s_.flatV;
+    if constexpr (kColumns) std::memset(s_.rows, 0, sizeof s_.rows);
+    const Rows4 zero{};
+    for (int a = 0; a < kChunkSize; ++a) {
+      // The front rows of rows (a, b): padded row (a + 1 + da, b + 1 + db).
+      const uint64_t* front = pad + (a + 1 + (kColumns ? 0 : kDn)) * kPad + 1 + (kColumns ? kDn : 0);
+      for (int b = 0; b < kChunkSize; b += 4) {
+        const int at = a * kChunkSize + b;
+        const Rows4 d = LoadRows(draw + at);
+        if (AllZero(d)) {
+          StoreRows(faces + at, zero);
+          continue;
+        }
+        PadRows4 p0, p1, p2;
+        LoadPadRows(front + b, p1);
+        const Rows4 f = d & ~Narrow(p1 >> 1);
+        StoreRows(faces + at, f);
+        if (AllZero(f)) continue;
+        if constexpr (kColumns) {
+          const Rows4 has = Rows4(f != zero) & (1u << a);
+          StoreRows(s_.rows + b, LoadRows(s_.rows + b) | has);
+        }
+        LoadPadRows(front + b - kPadStepV, p0);
+        LoadPadRows(front + b + kPadStepV, p2);
+        const Rows4 l0 = Narrow(p0), m0 = Narrow(p0 >> 1), r0 = Narrow(p0 >> 2);
+        const Rows4 l1 = Narrow(p1), r1 = Narrow(p1 >> 2);
+        const Rows4 l2 = Narrow(p2), m2 = Narrow(p2 >> 1), r2 = Narrow(p2 >> 2);
+        // Corners (-u,-v) (+u,-v) (+u,+v) (-u,+v).
+        const CornerPlanes c0 = Corner(l1, m0, l0), c1 = Corner(r1, m0, r0);
+        const CornerPlanes c2 = Corner(r1, m2, r2), c3 = Corner(l1, m2, l2);
+        const Rows4 fu = f & ~(Differ(c0, c1) | Differ(c3, c2));
+        StoreRows(flatU + at, fu & (fu >> 1));
+        StoreRows(flatV + at, f & ~(Differ(c0, c3) | Differ(c1, c2)));
       }
+      if constexpr (!kColumns) s_.rows[a] = NonZeroRows(faces + a * kChunkSize);
     }
-#else
-    for (int y = 0; y < kChunkSize; ++y)
-      for (int z = 0; z < kChunkSize; ++z) s_.facesZ[z][y] = f[y][z];
-#endif
   }
 
   void Reserve() {
