@@ -91,12 +91,8 @@ struct Scratch {
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
   // One direction's faces and their flatness, by row of every slice (see FindFaces).
-  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows];
+  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows + 8], mergeV[kChunkRows];
   uint32_t rows[kChunkSize];  // per slice, bit v: row v has faces
-  // One slice, rows v, bits u.
-  uint32_t face[kChunkSize + 1];    // face[32] stays 0
-  uint32_t mergeU[kChunkSize];      // merges with the face at u + 1
-  uint32_t mergeV[kChunkSize + 1];  // at v + 1, from slot 1 (slot 0 is scratch)
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
