@@ -86,10 +86,16 @@ void Summarise(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   }
 }
 
+// The rows of a padded grid split by neighbour (see SplitRows).
+struct NearRows {
+  uint32_t before[kPadRows], at[kPadRows], after[kPadRows];
+};
+
 struct Scratch {
   uint64_t pad[kPadRows];      // for meshing straight from a chunk
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
+  NearRows near[2];            // pad (or the source's), then padX
   // One direction's faces and their flatness, by row of every slice (see FindFaces).
   uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows + 8], mergeV[kChunkRows];
   uint32_t rows[kChunkSize];  // per slice, bit v: row v has faces
