@@ -155,6 +155,14 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
 }
 
 void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
+  if (src.drawn == 0) {  // nothing to show: no kernel to choose
+    out->quads.clear();
+    out->materials.clear();
+    out->opaqueCount = 0;
+    out->quads.shrink_to_fit();
+    out->materials.shrink_to_fit();
+    return;
+  }
 #if VB_MESHER_HAS_AVX2
   if (UseAvx2()) return avx2::MeshSource(src, s, out);
 #endif
