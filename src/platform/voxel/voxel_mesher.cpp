@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 #include "platform/voxel/voxel_chunk.h"
@@ -49,68 +50,6 @@ constexpr FaceCodes MakeCodes() {
 }
 constexpr FaceCodes kCodes = MakeCodes();
 
-// In place: bit j of a[i] moves to bit i of a[j]. Two rows per 64-bit word
-// (row 2i low, 2i + 1 high), so each swap moves two rows' worth of bits.
-inline void Transpose32(uint32_t* a) {
-  uint64_t w[16];
-  std::memcpy(w, a, sizeof w);
-  // Rows k and k + j, j >= 2: same half of words k / 2 and k / 2 + j / 2. The
-  // mask keeps bits a right shift drags over from the high half out.
-  auto round = [&w](int j, uint64_t m) {
-    const int step = j / 2;
-    for (int i = 0; i < 16; ++i) {
-      if (i & step) continue;
-      const uint64_t t = ((w[i] >> j) ^ w[i + step]) & m;
-      w[i] ^= t << j;
-      w[i + step] ^= t;
-    }
-  };
-  round(16, 0x0000FFFF0000FFFFull);
-  round(8, 0x00FF00FF00FF00FFull);
-  round(4, 0x0F0F0F0F0F0F0F0Full);
-  round(2, 0x3333333333333333ull);
-  // Rows k and k + 1 share a word.
-  for (uint64_t& x : w) {
-    const uint64_t t = ((x >> 1) ^ (x >> 32)) & 0x55555555ull;
-    x ^= t << 1 | t << 32;
-  }
-  std::memcpy(a, w, sizeof w);
-}
-
-void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad) {
-  std::memset(pad, 0, sizeof(uint64_t) * kPadRows);
-  for (int dz = -1; dz <= 1; ++dz) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const VoxelChunk* c = (dx | dy | dz) ? neighbours[NeighbourSlot(dx, dy, dz)] : &self;
-        if (!c || c->NonEmptyCount() == 0) continue;
-        const uint32_t* m = c->OpaqueMask();
-        // The neighbour's rows next to us: its last layer below, its first above.
-        const int y0 = dy < 0 ? kChunkMask : 0, y1 = dy > 0 ? 0 : kChunkMask;
-        const int z0 = dz < 0 ? kChunkMask : 0, z1 = dz > 0 ? 0 : kChunkMask;
-        for (int y = y0; y <= y1; ++y) {
-          uint64_t* row = pad + (y + 1 + dy * kChunkSize) * kPad + 1 + dz * kChunkSize;
-          const uint32_t* src = m + y * kChunkSize;
-          // Whole rows get fixed-length loops the compiler vectorizes.
-          if (z0 == 0 && z1 == kChunkMask) {
-            if (dx == 0) {
-              for (int z = 0; z < kChunkSize; ++z) row[z] |= uint64_t(src[z]) << 1;
-            } else if (dx < 0) {
-              for (int z = 0; z < kChunkSize; ++z) row[z] |= uint64_t(src[z] >> 31);
-            } else {
-              for (int z = 0; z < kChunkSize; ++z) row[z] |= uint64_t(src[z] & 1) << 33;
-            }
-          } else if (dx == 0) {
-            row[z0] |= uint64_t(src[z0]) << 1;
-          } else {
-            row[z0] |= dx < 0 ? uint64_t(src[z0] >> 31) : uint64_t(src[z0] & 1) << 33;
-          }
-        }
-      }
-    }
-  }
-}
-
 // What the mesher reads, wherever it lives (the chunk itself or a snapshot).
 struct Source {
   const uint64_t* pad = nullptr;      // kPadRows words, see above
@@ -147,20 +86,20 @@ void Summarise(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   }
 }
 
+// The rows of a padded grid split by neighbour (see SplitRows).
+struct NearRows {
+  uint32_t before[kPadRows], at[kPadRows], after[kPadRows];
+};
+
 struct Scratch {
   uint64_t pad[kPadRows];      // for meshing straight from a chunk
   uint64_t padX[kPadRows];     // occluders by x layer: [(x + 1) * kPad + y + 1], bit z + 1
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
-  // The same occluders without the rim bits (cells 0..31 at bits 0..31): face
-  // culling is then a plain 32-bit and-not the compiler vectorizes.
-  uint32_t cull[kPadRows], cullX[kPadRows];
-  // One slice, rows v, bits u.
-  uint32_t face[kChunkSize + 1];  // face[32] stays 0
-  uint32_t facesZ[kChunkSize][kChunkSize];  // faces along z of every slice: [z][y]
-  uint32_t mergeU[kChunkSize];      // merges with the face at u + 1
-  uint32_t mergeV[kChunkSize + 1];  // at v + 1, from slot 1 (slot 0 is scratch)
+  NearRows near[2];            // pad (or the source's), then padX
+  // One direction's faces and their flatness, by row of every slice (see FindFaces).
+  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows + 8], mergeV[kChunkRows];
+  uint32_t rows[kChunkSize];  // per slice, bit v: row v has faces
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
-  uint8_t ao[kChunkSize][kChunkSize];              // corner occlusion of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
 };
@@ -170,443 +109,79 @@ Scratch& GetScratch() {
   return *scratch;
 }
 
-// Faces along x read their neighbourhood in rows of an x layer, so all six
-// directions walk rows the same way.
-void BuildLayers(const Source& src, Scratch& s) {
-  const uint64_t* pad = src.pad;
-  uint32_t t[kChunkSize];
-  uint64_t b[kPad];
-  for (int y = 0; y < kPad; ++y) {
-    const uint64_t* a = pad + y * kPad;  // a[z'] bit x'
-    uint64_t any = 0;
-    for (int z = 0; z < kPad; ++z) any |= a[z], s.cull[y * kPad + z] = uint32_t(a[z] >> 1);
-    if (!any) {
-      for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = 0;
-      continue;
-    }
-    for (int z = 0; z < kChunkSize; ++z) t[z] = uint32_t(a[z + 1] >> 1);
-    Transpose32(t);
-    b[0] = b[kPad - 1] = 0;
-    for (int x = 0; x < kChunkSize; ++x) b[x + 1] = uint64_t(t[x]) << 1;
-    // The rim: cells x = -1 and x = 32 become whole rows, z = -1 and 32 single bits.
-    if (any & (1ull | 1ull << (kPad - 1))) {
-      for (int z = 0; z < kPad; ++z) {
-        b[0] |= (a[z] & 1) << z;
-        b[kPad - 1] |= (a[z] >> (kPad - 1) & 1) << z;
-      }
-    }
-    const uint64_t lo = a[0], hi = a[kPad - 1];
-    if (lo | hi) {
-      for (int x = 1; x <= kChunkSize; ++x) b[x] |= (lo >> x & 1) | (hi >> x & 1) << (kPad - 1);
-    }
-    for (int x = 0; x < kPad; ++x) s.padX[x * kPad + y] = b[x];
-  }
-  for (int i = 0; i < kPadRows; ++i) s.cullX[i] = uint32_t(s.padX[i] >> 1);
-  const uint32_t* draw = src.content;
-  if (src.allOpaque) {
-    // Drawn cells are exactly the chunk's own occluders.
-    for (int x = 0; x < kChunkSize; ++x)
-      for (int y = 0; y < kChunkSize; ++y) s.drawX[x * kChunkSize + y] = uint32_t(s.padX[(x + 1) * kPad + y + 1] >> 1);
-    return;
-  }
-  for (int y = 0; y < kChunkSize; ++y) {
-    uint32_t any = 0;
-    for (int z = 0; z < kChunkSize; ++z) any |= t[z] = draw[y * kChunkSize + z];
-    if (any) Transpose32(t);  // t[x] has bit z
-    for (int x = 0; x < kChunkSize; ++x) s.drawX[x * kChunkSize + y] = t[x];
-  }
-}
-
-// Palette index of a cell, for an index array of a known width.
-template <int Bits>
-inline uint32_t IndexAt(const uint8_t* data, int cell) {
-  if constexpr (Bits == 0) {
-    return 0;
-  } else if constexpr (Bits == 4) {
-    return (data[cell >> 1] >> ((cell & 1) << 2)) & 15u;
-  } else if constexpr (Bits == 8) {
-    return data[cell];
-  } else {
-    uint16_t v;
-    std::memcpy(&v, data + 2 * cell, 2);
-    return v;
-  }
-}
-
-// Bit k set where nibble (Bits 4) or byte (Bits 8) k of x is zero, k = 0..15 or 0..7.
-template <int Bits>
-inline uint32_t ZeroLanes(uint64_t x) {
-  if constexpr (Bits == 4) {
-    x |= x >> 1;
-    x |= x >> 2;
-    uint64_t z = ~x & 0x1111111111111111ull;
-    z = (z | z >> 3) & 0x0303030303030303ull;
-    z = (z | z >> 6) & 0x000F000F000F000Full;
-    z = (z | z >> 12) & 0x000000FF000000FFull;
-    return uint32_t((z | z >> 24) & 0xFFFF);
-  } else {
-    x |= x >> 1;
-    x |= x >> 2;
-    x |= x >> 4;
-    uint64_t z = ~x & 0x0101010101010101ull;
-    z = (z | z >> 7) & 0x0003000300030003ull;
-    z = (z | z >> 14) & 0x0000000F0000000Full;
-    return uint32_t((z | z >> 28) & 0xFF);
-  }
-}
-
-// A row of 32 cells along x in a 4 or 8 bit index array, as 64-bit words.
-template <int Bits>
-struct IndexRow {
-  static constexpr int kWords = Bits / 2;
-  uint64_t w[kWords];
-  IndexRow(const uint8_t* data, int cell) { std::memcpy(w, data + cell * Bits / 8, sizeof w); }
-  // Words whose cells hold no bit of need are skipped: a row of shaped
-  // terrain usually has faces in one or two of them.
-  static constexpr int kLanes = 64 / Bits;
-  static constexpr uint32_t kLaneMask = uint32_t((uint64_t(1) << kLanes) - 1);
-  // need with bit x cleared where the cell differs from cell x + 1 (bit 31 is meaningless).
-  uint32_t SameAlong(uint32_t need) const {
-    uint32_t out = 0;
-    for (int i = 0; i < kWords; ++i) {
-      if (!(need >> (i * kLanes) & kLaneMask)) continue;
-      const uint64_t next = i + 1 < kWords ? w[i + 1] : 0;
-      out |= ZeroLanes<Bits>(w[i] ^ (w[i] >> Bits | next << (64 - Bits))) << (i * kLanes);
-    }
-    return need & out;
-  }
-  // need with bit x cleared where the cell differs from the same cell of o.
-  uint32_t Same(const IndexRow& o, uint32_t need) const {
-    uint32_t out = 0;
-    for (int i = 0; i < kWords; ++i) {
-      if (!(need >> (i * kLanes) & kLaneMask)) continue;
-      out |= ZeroLanes<Bits>(w[i] ^ o.w[i]) << (i * kLanes);
-    }
-    return need & out;
-  }
-};
-
 constexpr uint64_t kClearBit = 1ull << 63;  // in entryBits only
 
-// Bit v set where rows[v] != 0, v = 0..31.
-inline uint32_t NonZeroRows(const uint32_t* rows) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  uint32_t empty = 0;
-  for (int i = 0; i < kChunkSize / 4; ++i) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 4 * i));
-    empty |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, zero)))) << (4 * i);
-  }
-  return ~empty;
+// The mesher's kernels, built twice: for any CPU of the target, and on
+// x86-64 for CPUs with AVX2 and BMI2 (eight rows a step, shifts by a register
+// without moving the count), chosen when the first chunk is meshed.
+namespace portable {
+constexpr int kLanes = 4;
+#define VB_MESHER_AVX2 0
+#include "platform/voxel/voxel_mesher_kernel.inc"
+#undef VB_MESHER_AVX2
+}  // namespace portable
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VB_MESHER_HAS_AVX2 1
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,lzcnt,popcnt")
+namespace avx2 {
+constexpr int kLanes = 8;
+#define VB_MESHER_AVX2 1
+#include "platform/voxel/voxel_mesher_kernel.inc"
+#undef VB_MESHER_AVX2
+}  // namespace avx2
+#pragma GCC pop_options
 #else
-  uint32_t out = 0;
-  for (int v = 0; v < kChunkSize; ++v) out |= uint32_t(rows[v] != 0) << v;
-  return out;
+#define VB_MESHER_HAS_AVX2 0
+#endif
+
+std::atomic<int> gKernel{int(MesherKernel::kBest)};
+
+bool UseAvx2() {
+#if VB_MESHER_HAS_AVX2
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+  return supported && gKernel.load(std::memory_order_relaxed) == int(MesherKernel::kBest);
+#else
+  return false;
 #endif
 }
 
-// Bits < 0: every drawn cell has the one entry src.uniform, so no index is read
-// and only occlusion splits merges.
-template <int Bits>
-class Mesher {
- public:
-  Mesher(const Source& src, Scratch& s) : src_(src), s_(s) {
-    if constexpr (Bits < 0) {
-      uniformBits_ = s.entryBits[src.uniform] & ~kClearBit;
-      uniformClear_ = (s.entryBits[src.uniform] & kClearBit) != 0;
-    }
-  }
-
-  template <int D>
-  void Direction() {
-    constexpr int kAxis = D / 2;
-    constexpr int kDn = (D % 2) == 0 ? 1 : -1;
-    // Bit positions of (slice, u, v) in a cell index and in a quad's position.
-    constexpr int kCellS = kAxis == 0 ? 0 : (kAxis == 1 ? 10 : 5);
-    constexpr int kCellU = kAxis == 0 ? 5 : 0;
-    constexpr int kCellV = kAxis == 1 ? 5 : 10;
-    constexpr int kPosS = kAxis == 0 ? 0 : (kAxis == 1 ? 5 : 10);
-    constexpr int kPosU = kAxis == 0 ? 10 : 0;
-    constexpr int kPosV = kAxis == 1 ? 10 : 5;
-    // Faces along z read the chunk's own rows (y, z) a layer of z apart.
-    constexpr int kDrawStride = kAxis == 2 ? kChunkSize : 1;
-    constexpr int kFrontStride = kAxis == 2 ? kPad : 1;
-    uint32_t* face = s_.face;
-    uint32_t* mergeU = s_.mergeU;
-    uint32_t* mergeV = s_.mergeV + 1;
-    // In locals: stores through the output would otherwise reload them (uint64_t may alias size_t).
-    size_t opaqueCount = opaqueCount_, clearCount = clearCount_;
-    PackedQuad* opaqueOut = opaqueOut_;
-    PackedQuad* clearOut = clearOut_;
-    const uint64_t uniformBits = uniformBits_;
-    const bool uniformClear = uniformClear_;
-
-    if constexpr (kAxis == 2) FacesAlongZ<kDn>();
-    for (int sl = 0; sl < kChunkSize; ++sl) {
-      const uint32_t* draw;
-      const uint64_t* front;  // the padded layer in front, rows v = -1..32
-      const uint32_t* cull;   // its rows v = 0..31 without the rim bits
-      if constexpr (kAxis == 0) {
-        draw = s_.drawX + sl * kChunkSize;
-        front = s_.padX + (sl + 1 + kDn) * kPad;
-        cull = s_.cullX + (sl + 1 + kDn) * kPad + 1;
-      } else if constexpr (kAxis == 1) {
-        draw = src_.content + sl * kChunkSize;
-        front = src_.pad + (sl + 1 + kDn) * kPad;
-        cull = s_.cull + (sl + 1 + kDn) * kPad + 1;
-      } else {
-        draw = src_.content + sl;
-        front = src_.pad + sl + 1 + kDn;
-        cull = s_.cull + kPad + sl + 1 + kDn;
-      }
-      auto row = [front](int v) { return front[v * kFrontStride]; };  // padded row v - 1
-      // Visible faces: drawn, and the cell in front is not an occluder.
-      if constexpr (kAxis == 2) {
-        std::memcpy(face, s_.facesZ[sl], sizeof s_.facesZ[sl]);
-      } else {
-        for (int v = 0; v < kChunkSize; ++v) face[v] = draw[v * kDrawStride] & ~cull[v * kFrontStride];
-      }
-      const uint32_t rows = NonZeroRows(face);  // bit v: row v has faces
-      if (!rows) continue;
-      opaqueCount_ = opaqueCount, clearCount_ = clearCount;
-      Reserve();
-      opaqueOut = opaqueOut_, clearOut = clearOut_;
-
-      // Rows along x of a 4 or 8 bit index array compare whole words at a
-      // time; other faces look up their entries one by one.
-      constexpr bool kWordRows = (Bits == 4 || Bits == 8) && kAxis != 0;
-      if constexpr (Bits >= 0 && !kWordRows) {
-        const uint8_t* index = src_.index;
-        for (uint32_t r = rows; r; r &= r - 1) {
-          const int v = std::countr_zero(r);
-          uint32_t m = face[v];
-          uint16_t* e = s_.entry[v];
-          const int base = sl << kCellS | v << kCellV;
-          while (m) {
-            const int u = std::countr_zero(m);
-            m &= m - 1;
-            e[u] = uint16_t(IndexAt<Bits>(index, base | u << kCellU));
-          }
-        }
-      }
-
-      // One pass per row: occlusion, then which neighbours a face merges
-      // with (+u in mergeU, +v in mergeV). Only faces with an occluder among
-      // their eight front neighbours can be anything but open and flat. A
-      // row's flatness along v also bounds the row above's mergeV, patched
-      // here; mergeV of rows without faces is never read.
-      for (uint32_t r = rows; r; r &= r - 1) {
-        const int v = std::countr_zero(r);
-        const uint32_t f = face[v];
-        const uint64_t r0 = row(v), r1 = row(v + 1), r2 = row(v + 2);
-        const uint64_t o = r0 | r1 | r2;
-        uint32_t shaded = f & uint32_t(o | o >> 1 | o >> 2);
-        const uint64_t r1s = r1 << 3, r2s = r2 << 6;
-        uint64_t bent = 0;
-        uint8_t* ao = s_.ao[v];
-        std::memset(ao, 0xFF, kChunkSize);  // open
-        while (shaded) {
-          const int u = std::countr_zero(shaded);
-          shaded &= shaded - 1;
-          const uint32_t code = uint32_t((r0 >> u & 7) | (r1s >> u & 0x38) | (r2s >> u & 0x1C0));
-          ao[u] = kCodes.ao[code];
-          bent |= kCodes.bent[code] << u;
-        }
-        const uint32_t fu = ~uint32_t(bent), fv = ~uint32_t(bent >> 32);
-        uint32_t mu = f & (f >> 1) & fu & (fu >> 1);
-        // face[v + 1] is 0 for rows without faces (and row 32), so mergeV[31] is 0.
-        uint32_t mv = f & face[v + 1] & fv;
-        mergeV[v - 1] &= fv;  // mergeV has a spare slot before row 0
-        if constexpr (kWordRows) {
-          const int cell = sl << kCellS | v << kCellV;
-          const IndexRow<(Bits > 0 ? Bits : 4)> here(src_.index, cell);
-          if (mu) mu = here.SameAlong(mu);
-          if (mv) mv = here.Same(IndexRow<(Bits > 0 ? Bits : 4)>(src_.index, cell + (1 << kCellV)), mv);
-        } else if constexpr (Bits >= 0) {
-          const uint16_t* e = s_.entry[v];
-          const uint16_t* next = s_.entry[v + 1];
-          uint32_t su = 0, sv = 0;
-          for (uint32_t m = f; m; m &= m - 1) {
-            const int u = std::countr_zero(m);
-            su |= uint32_t(e[u] == e[u + 1]) << u;
-            sv |= uint32_t(e[u] == next[u]) << u;
-          }
-          mu &= su;
-          mv &= sv;
-        }
-        mergeU[v] = mu;
-        mergeV[v] = mv;
-      }
-
-      // One entry: one list, chosen once per slice.
-      PackedQuad* uniformOut = uniformClear ? clearOut : opaqueOut;
-      size_t uniformCount = uniformClear ? clearCount : opaqueCount;
-      auto emit = [&](uint64_t q, int v, int u0) {
-        if constexpr (Bits < 0) {
-          uniformOut[uniformCount++].bits = q;
-          return;
-        } else if constexpr (kWordRows) {
-          q |= s_.entryBits[IndexAt<Bits>(src_.index, sl << kCellS | v << kCellV | u0 << kCellU)];
-        } else {
-          q |= s_.entryBits[s_.entry[v][u0]];
-        }
-        // Both lists get the quad; only the right one counts it.
-        const uint64_t clear = q >> 63;
-        opaqueOut[opaqueCount].bits = q;
-        clearOut[clearCount].bits = q & ~kClearBit;
-        opaqueCount += 1 - clear;
-        clearCount += clear;
-      };
-
-      // Greedy rectangles: the longest run along u, then as many rows as match it.
-      for (uint32_t r = rows; r; r &= r - 1) {
-        const int v = std::countr_zero(r);
-        uint32_t m = face[v];
-        if (!m) continue;  // taken by rectangles from above
-        const uint8_t* ao = s_.ao[v];
-        const uint64_t rowBits = uint64_t(sl << kPosS | v << kPosV) | uint64_t(D) << 25 | uniformBits;
-        const uint32_t mu = mergeU[v];
-        if ((mu | mergeV[v]) == 0) {
-          // Nothing in this row merges (noise, checkerboards): a quad per face.
-          do {
-            const int u0 = std::countr_zero(m);
-            m &= m - 1;
-            emit(rowBits | uint64_t(u0) << kPosU | uint64_t(ao[u0]) << 28, v, u0);
-          } while (m);
-          continue;
-        }
-        do {
-          const int u0 = std::countr_zero(m);
-          const uint32_t grow = mu & (m >> 1);
-          const int w = std::countr_zero(~(grow >> u0)) + 1;
-          const uint32_t run = uint32_t(((uint64_t(1) << w) - 1) << u0);
-          m &= ~run;
-          int v1 = v + 1;
-          // mergeV implies the faces below exist and are untaken: a rectangle
-          // from an earlier row reaching them would have taken this run too.
-          while ((mergeV[v1 - 1] & run) == run) {
-            face[v1] &= ~run;
-            ++v1;
-          }
-          emit(rowBits | uint64_t(u0) << kPosU | uint64_t(w - 1) << 15 | uint64_t(v1 - v - 1) << 20 |
-                   uint64_t(ao[u0]) << 28,
-               v, u0);
-        } while (m);
-      }
-      if constexpr (Bits < 0) (uniformClear ? clearCount : opaqueCount) = uniformCount;
-    }
-    opaqueCount_ = opaqueCount, clearCount_ = clearCount;
-  }
-
-  size_t OpaqueCount() const { return opaqueCount_; }
-  size_t ClearCount() const { return clearCount_; }
-
- private:
-  // Slices along z are columns of the chunk's rows: and-not whole rows, then
-  // transpose the words in 4 x 4 blocks rather than gather them one by one.
-  template <int Dn>
-  void FacesAlongZ() {
-    uint32_t f[kChunkSize][kChunkSize];  // [y][z]
-    for (int y = 0; y < kChunkSize; ++y) {
-      const uint32_t* draw = src_.content + y * kChunkSize;
-      const uint32_t* cull = s_.cull + (y + 1) * kPad + 1 + Dn;
-      for (int z = 0; z < kChunkSize; ++z) f[y][z] = draw[z] & ~cull[z];
-    }
-#if defined(__SSE2__)
-    for (int y = 0; y < kChunkSize; y += 4) {
-      for (int z = 0; z < kChunkSize; z += 4) {
-        __m128 r0 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y][z])));
-        __m128 r1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 1][z])));
-        __m128 r2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 2][z])));
-        __m128 r3 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&f[y + 3][z])));
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z][y]), _mm_castps_si128(r0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 1][y]), _mm_castps_si128(r1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 2][y]), _mm_castps_si128(r2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s_.facesZ[z + 3][y]), _mm_castps_si128(r3));
-      }
-    }
-#else
-    for (int y = 0; y < kChunkSize; ++y)
-      for (int z = 0; z < kChunkSize; ++z) s_.facesZ[z][y] = f[y][z];
+void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad) {
+#if VB_MESHER_HAS_AVX2
+  if (UseAvx2()) return avx2::BuildPad(self, neighbours, pad);
 #endif
-  }
-
-  void Reserve() {
-    // A slice holds at most 32 * 32 quads.
-    auto grow = [](std::vector<PackedQuad>& v, size_t used) {
-      if (used + kChunkRows > v.size()) v.resize(std::max(v.size() * 2, used + kChunkRows));
-      return v.data();
-    };
-    opaqueOut_ = grow(s_.opaque, opaqueCount_);
-    clearOut_ = grow(s_.clear, clearCount_);
-  }
-
-  const Source& src_;
-  Scratch& s_;
-  uint64_t uniformBits_ = 0;
-  bool uniformClear_ = false;
-  PackedQuad* opaqueOut_ = nullptr;
-  PackedQuad* clearOut_ = nullptr;
-  size_t opaqueCount_ = 0, clearCount_ = 0;
-};
-
-template <int Bits>
-void RunMesher(const Source& src, Scratch& s, size_t* opaque, size_t* clear) {
-  Mesher<Bits> m(src, s);
-  m.template Direction<0>();
-  m.template Direction<1>();
-  m.template Direction<2>();
-  m.template Direction<3>();
-  m.template Direction<4>();
-  m.template Direction<5>();
-  *opaque = m.OpaqueCount();
-  *clear = m.ClearCount();
+  portable::BuildPad(self, neighbours, pad);
 }
 
 void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
-  out->quads.clear();
-  out->materials.clear();
-  out->opaqueCount = 0;
-  if (src.drawn == 0) {
+  if (src.drawn == 0) {  // nothing to show: no kernel to choose
+    out->quads.clear();
+    out->materials.clear();
+    out->opaqueCount = 0;
     out->quads.shrink_to_fit();
     out->materials.shrink_to_fit();
     return;
   }
-  // Per palette index: the quad's bits that come from the entry.
-  s.entryBits.resize(src.paletteSize);
-  out->materials.resize(src.paletteSize);
-  for (uint32_t i = 0; i < src.paletteSize; ++i) {
-    const PaletteEntry& e = src.palette[i];
-    const bool clear = e.tint.a < 255 || (e.flags & kVoxelClearDefinition);
-    s.entryBits[i] = uint64_t(e.rotation & 3) << 36 | uint64_t(i) << 40 | (clear ? kClearBit : 0);
-    out->materials[i] = {e.definition, e.tint};
-  }
-  BuildLayers(src, s);
-  size_t opaque = 0, clear = 0;
-  if (src.drawn == 1) {
-    RunMesher<-1>(src, s, &opaque, &clear);
-  } else {
-    switch (src.bits) {
-      case 0: RunMesher<0>(src, s, &opaque, &clear); break;
-      case 4: RunMesher<4>(src, s, &opaque, &clear); break;
-      case 8: RunMesher<8>(src, s, &opaque, &clear); break;
-      default: RunMesher<16>(src, s, &opaque, &clear); break;
-    }
-  }
-  // Exactly as many as there are: chunk meshes stay in memory. Inserting
-  // into reserved room copies once (resize would zero the quads first).
-  const size_t count = opaque + clear;
-  if (out->quads.capacity() > 2 * count + 64) out->quads.shrink_to_fit();
-  out->quads.reserve(count);
-  out->quads.insert(out->quads.end(), s.opaque.data(), s.opaque.data() + opaque);
-  out->quads.insert(out->quads.end(), s.clear.data(), s.clear.data() + clear);
-  out->opaqueCount = uint32_t(opaque);
+#if VB_MESHER_HAS_AVX2
+  if (UseAvx2()) return avx2::MeshSource(src, s, out);
+#endif
+  portable::MeshSource(src, s, out);
 }
 
 size_t IndexBytes(int bits) { return size_t(kChunkVolume) * size_t(bits) / 8; }
 
 }  // namespace
+
+void SetMesherKernel(MesherKernel kernel) { gKernel.store(int(kernel), std::memory_order_relaxed); }
+
+bool MesherHasWideKernel() {
+#if VB_MESHER_HAS_AVX2
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+#else
+  return false;
+#endif
+}
 
 void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], ChunkMesh* out) {
   if (chunk.NonEmptyCount() == chunk.NoContentCount() && out->quads.empty()) {  // nothing drawn, nor before

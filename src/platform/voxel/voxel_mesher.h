@@ -105,6 +105,13 @@ inline constexpr int NeighbourSlot(int dx, int dy, int dz) { return (dx + 1) + 3
 // neighbours[13] is ignored.
 void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], ChunkMesh* out);
 
+// Which build of the mesher's kernels runs: the widest this CPU has (AVX2 on
+// x86-64 when present), or the one for any CPU. Both give the same quads;
+// tests mesh with each.
+enum class MesherKernel { kBest, kPortable };
+void SetMesherKernel(MesherKernel kernel);
+bool MesherHasWideKernel();  // kBest differs from kPortable here
+
 // A copy of everything meshing a chunk reads: its cells and palette, and the
 // opaque rim of its neighbours. Taking it is cheap (a few KB of copies);
 // meshing it touches nothing else, so it may run on another thread while the

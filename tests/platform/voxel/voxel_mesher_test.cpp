@@ -180,6 +180,60 @@ class VoxelMesherTest : public ::testing::Test {
       ASSERT_TRUE(!expected[k] || covered[k]) << "visible face missing: cell " << k / 6 << " n" << k % 6;
     }
   }
+
+  // Random chunks of every kind the mesher takes its own path for, each with
+  // a random rim in its neighbours, checked face by face.
+  void CheckRandomChunks() {
+    const VoxelDefinition* glass = Glass();
+    const VoxelDefinition* marker = Marker();
+    // Kinds: 0 a mix with glass and markers, 1 one material, 2 opaque materials only
+    // (the mesher takes shortcuts for these two), 3 and 4 many tints (8 and 16 bit
+    // palette indices), 5 and 6 terraced hills (long merges cut by occlusion
+    // steps) in one material or three by depth.
+    struct Case {
+      double density;
+      uint32_t seed;
+      int kinds;
+    };
+    for (Case c : {Case{0.1, 1, 0}, Case{0.5, 2, 0}, Case{0.85, 3, 0}, Case{0.97, 4, 0}, Case{0.5, 5, 1},
+                   Case{0.8, 6, 1}, Case{0.6, 7, 2}, Case{0.7, 8, 3}, Case{0.7, 9, 4},
+                   Case{0, 10, 5}, Case{0, 11, 6}}) {
+      SCOPED_TRACE(testing::Message() << c.density << " kinds " << c.kinds);
+      VoxelWorld& w = world;
+      w.Clear();
+      std::mt19937 rng(c.seed);
+      std::uniform_real_distribution<double> unit(0, 1);
+      // The chunk at the origin and a one-cell rim of its neighbours.
+      for (int y = -1; y <= 32; ++y)
+        for (int z = -1; z <= 32; ++z)
+          for (int x = -1; x <= 32; ++x) {
+            if (c.kinds >= 5) {
+              const int h = 12 + (x / 5 + z / 7) % 4 * 3 + (x * 7 + z * 3) % 11 / 9;
+              if (y > h) continue;
+              w.SetVoxel({x, y, z}, c.kinds == 5 || y < h - 3 ? stock.stone : (y == h ? stock.grass : stock.dirt));
+              continue;
+            }
+            if (unit(rng) >= c.density) continue;
+            int k = int(rng() % 16);
+            if (c.kinds == 1) k = 0;
+            if (c.kinds == 2) k %= 12;
+            const VoxelDefinition* d = k < 9 ? stock.stone : (k < 12 ? stock.grass : (k < 14 ? glass : marker));
+            // Few tints and rotations so that merging has work to do, or many.
+            Color32 tint(k == 10 ? 200 : 255, 255, 255, k == 8 && c.kinds == 0 ? 128 : 255);  // some see-through stone
+            if (c.kinds >= 3) tint.g = uint8_t(rng() % (c.kinds == 3 ? 40 : 250));
+            w.SetVoxel({x, y, z}, d, tint, k == 11 ? 1 : 0);
+          }
+      w.RemeshDirty();
+      if (c.kinds == 3 || c.kinds == 4) {
+        EXPECT_EQ(w.FindChunk({0, 0, 0})->IndexBits(), c.kinds == 3 ? 8 : 16);
+      }
+      for (Vector3Int chunk : {Vector3Int{0, 0, 0}, Vector3Int{1, 0, 0}, Vector3Int{0, -1, 0}, Vector3Int{0, 0, 1}}) {
+        SCOPED_TRACE(chunk.ToString());
+        ASSERT_NE(w.FindChunk(chunk), nullptr);
+        CheckAgainstBruteForce(*w.FindChunk(chunk));
+      }
+    }
+  }
 };
 
 TEST_F(VoxelMesherTest, SingleVoxelIsSixOpenQuads) {
@@ -305,48 +359,16 @@ TEST_F(VoxelMesherTest, GreedyMergesLargeSurfaces) {
   EXPECT_EQ(FaceArea(quads), 6 * 1024);
 }
 
-TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) {
-  const VoxelDefinition* glass = Glass();
-  const VoxelDefinition* marker = Marker();
-  // Kinds: 0 a mix with glass and markers, 1 one material, 2 opaque materials only
-  // (the mesher takes shortcuts for these two), 3 and 4 many tints (8 and 16 bit
-  // palette indices).
-  struct Case {
-    double density;
-    uint32_t seed;
-    int kinds;
-  };
-  for (Case c : {Case{0.1, 1, 0}, Case{0.5, 2, 0}, Case{0.85, 3, 0}, Case{0.97, 4, 0}, Case{0.5, 5, 1},
-                 Case{0.8, 6, 1}, Case{0.6, 7, 2}, Case{0.7, 8, 3}, Case{0.7, 9, 4}}) {
-    SCOPED_TRACE(testing::Message() << c.density << " kinds " << c.kinds);
-    VoxelWorld& w = world;
-    w.Clear();
-    std::mt19937 rng(c.seed);
-    std::uniform_real_distribution<double> unit(0, 1);
-    // The chunk at the origin and a one-cell rim of its neighbours.
-    for (int y = -1; y <= 32; ++y)
-      for (int z = -1; z <= 32; ++z)
-        for (int x = -1; x <= 32; ++x) {
-          if (unit(rng) >= c.density) continue;
-          int k = int(rng() % 16);
-          if (c.kinds == 1) k = 0;
-          if (c.kinds == 2) k %= 12;
-          const VoxelDefinition* d = k < 9 ? stock.stone : (k < 12 ? stock.grass : (k < 14 ? glass : marker));
-          // Few tints and rotations so that merging has work to do, or many.
-          Color32 tint(k == 10 ? 200 : 255, 255, 255, k == 8 && c.kinds == 0 ? 128 : 255);  // some see-through stone
-          if (c.kinds >= 3) tint.g = uint8_t(rng() % (c.kinds == 3 ? 40 : 250));
-          w.SetVoxel({x, y, z}, d, tint, k == 11 ? 1 : 0);
-        }
-    w.RemeshDirty();
-    if (c.kinds >= 3) {
-      EXPECT_EQ(w.FindChunk({0, 0, 0})->IndexBits(), c.kinds == 3 ? 8 : 16);
-    }
-    for (Vector3Int chunk : {Vector3Int{0, 0, 0}, Vector3Int{1, 0, 0}, Vector3Int{0, -1, 0}, Vector3Int{0, 0, 1}}) {
-      SCOPED_TRACE(chunk.ToString());
-      ASSERT_NE(w.FindChunk(chunk), nullptr);
-      CheckAgainstBruteForce(*w.FindChunk(chunk));
-    }
-  }
+TEST_F(VoxelMesherTest, RandomChunksMatchBruteForce) { CheckRandomChunks(); }
+
+// The kernels for any CPU (the phone's) mesh the same as the widest this one has.
+TEST_F(VoxelMesherTest, PortableKernelsMatchBruteForce) {
+  if (!MesherHasWideKernel()) GTEST_SKIP() << "one kernel build here";
+  struct Portable {
+    Portable() { SetMesherKernel(MesherKernel::kPortable); }
+    ~Portable() { SetMesherKernel(MesherKernel::kBest); }
+  } portable;
+  CheckRandomChunks();
 }
 
 TEST_F(VoxelMesherTest, SolidChunksShowOnlyWhereANeighbourOpens) {
