@@ -72,7 +72,9 @@ TEST_F(InterstitialTest, APauseCutShortGivesTheTimeScaleBack) {
     if (cut == Cut::DestroyObject) vb::Object::Destroy(go);
     engine.Step();
     EXPECT_EQ(vb::Time::timeScale(), 1.5f);
-    EXPECT_FALSE(panel->activeSelf());
+    if (cut != Cut::DestroyObject) {  // a destroyed panel is gone with its object
+      EXPECT_FALSE(panel->activeSelf());
+    }
     Wait(3);
     EXPECT_EQ(sdk.Count("ShowInterstitial"), 0);
     EXPECT_TRUE(sound.on());

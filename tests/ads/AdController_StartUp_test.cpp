@@ -90,14 +90,14 @@ TEST_F(StartUpTest, CreationConsentSessionThenStartThenReadyInOrderAndEachOnce) 
 TEST_F(StartUpTest, ASecondControllerRemovesItselfButStillCountsItsSession) {
   Make();
   vb::GameObject* other = vb::GameObject::Create("AdController");
-  auto* second = other->AddComponent<AdController>();
+  vb::Ref<vb::GameObject> otherRef = other;
+  other->AddComponent<AdController>();
   EXPECT_EQ(AdController::instance.get(), ads);
   EXPECT_EQ(AdConstants::getGameSession(), 2);
   EXPECT_EQ(sdk.Count("SetHasUserConsent"), 2);
   engine.Step();
-  EXPECT_TRUE(other->destroyed());
+  EXPECT_FALSE(otherRef) << "the duplicate's object is gone";
   EXPECT_EQ(AdController::instance.get(), ads);
-  (void)second;
 }
 
 TEST_F(StartUpTest, LiveStatusNeverOpensTheDebuggerAndFullLoggingTellsTheSdk) {

@@ -59,6 +59,9 @@ TEST(MemoryTrimTest, CachesTrimInOrderWhileRegisteredAndReportWhatTheyFreed) {
 }
 
 TEST(MemoryTrimTest, TheAllocatorGivesFreedPagesBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator keeps freed blocks in quarantine; malloc_trim cannot reach them";
+#endif
   ASSERT_GT(MemoryTrim::ResidentBytes(), 0u);
   // Many small blocks with every 64th kept: freeing the others leaves holes
   // between live blocks, which the allocator keeps until it is trimmed.

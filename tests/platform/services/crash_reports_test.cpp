@@ -68,6 +68,9 @@ int Recurse(int n) {
 }
 
 TEST_F(CrashReportsTest, EachFatalSignalLeavesAReportAndStillEndsTheProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer takes the fatal signals itself";
+#endif
   struct Case {
     const char* what;
     void (*crash)();

@@ -93,6 +93,19 @@ TEST_F(TaskTest, WhatAContinuationThrowsIsOneErrorAndTheOthersStillRun) {
   EXPECT_EQ(cap.Lines()[0].text, "Task continuation failed: boom");
 }
 
+// A fetch that never answers must not keep itself alive through its own continuation.
+TEST_F(TaskTest, AContinuationOfATaskThatNeverEndsIsFreedWithIt) {
+  auto alive = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = alive;
+  {
+    TaskCompletionSource<int> source;
+    source.Task().ContinueWithOnMainThread([held = std::move(alive)](Task<int>) {});
+    engine.Step();
+    EXPECT_FALSE(watch.expired()) << "waiting while its source lives";
+  }
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(TaskTest, ATaskEndsOnceAndTellsHow) {
   TaskCompletionSource<int> ok, bad, off;
   EXPECT_TRUE(ok.SetResult(5));
