@@ -7,11 +7,11 @@
 #include "analytics/GarbageMemoryManager.h"
 #include "engine_fixture.h"
 #include "fake_services.h"
-#include "platform/device/device_hardware.h"
+#include "platform/device/device_overrides.h"
 #include "platform/engine/garbage_collector.h"
 #include "platform/engine/log.h"
 
-using vb::DeviceHardware;
+using DeviceHardware = DeviceOverrides;
 using vb::LogCapture;
 
 namespace {
