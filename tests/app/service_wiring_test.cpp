@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analytics/CountryChecker.h"
+#include "analytics/GarbageMemoryManager.h"
 #include "engine_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/engine/sim_events.h"
@@ -175,6 +176,38 @@ TEST(RemoteDocument, OnlyAnObjectOfStrings) {
     EXPECT_EQ(ParseRemoteDocument(c.text, out, why), c.ok) << c.text;
     EXPECT_EQ(why.empty(), c.ok) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace vb
+
+namespace vb {
+namespace {
+
+TEST_F(ServiceWiringTest, MemoryCollectionTrimsTheCachesAtMostOncePerInterval) {
+  EXPECT_FALSE(GarbageMemoryManager::fullCollect);
+  {
+    const size_t before = MemoryTrim::registeredCount();
+    ServiceWiring wiring(engine, "");
+    EXPECT_EQ(MemoryTrim::registeredCount(), before + 1) << "the resources cache";
+    ASSERT_TRUE(GarbageMemoryManager::memoryInUse && GarbageMemoryManager::fullCollect &&
+                GarbageMemoryManager::collectStep);
+    EXPECT_GT(GarbageMemoryManager::memoryInUse(), 0);
+    LogCapture log;
+    auto collections = [&] {
+      int n = 0;
+      for (const LogLine& l : log.Lines()) n += l.text.rfind("Memory collection: ", 0) == 0;
+      return n;
+    };
+    GarbageMemoryManager::fullCollect();
+    GarbageMemoryManager::collectStep(3);
+    EXPECT_EQ(collections(), 1);
+    while (engine.realtimeSinceStartup() < ServiceWiring::kMinTrimInterval + 0.1) engine.Step();
+    GarbageMemoryManager::collectStep(3);
+    EXPECT_EQ(collections(), 2);
+  }
+  EXPECT_FALSE(GarbageMemoryManager::fullCollect) << "put back when the run ends";
+  EXPECT_TRUE(CountryChecker::countryServiceUrl.empty());
 }
 
 }  // namespace

@@ -3,29 +3,17 @@
 // place; the new options.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/options.h"
 #include "app/sim_scenario.h"
+#include "sim_docs_example.h"
 
 namespace {
-
-std::string DocsExample() {
-  std::ifstream in(std::filesystem::path(VB_ASSET_DIR).parent_path() / "docs" / "sim.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string doc = text.str();
-  size_t begin = doc.find("```json\n");
-  size_t end = doc.find("```", begin + 8);
-  return begin == std::string::npos || end == std::string::npos ? "" : doc.substr(begin + 8, end - begin - 8);
-}
 
 TEST(SimScenarioServices, TheDocumentedExampleSetsEveryService) {
   vb::SimScenario s;
   std::string error;
-  ASSERT_TRUE(vb::ParseSimScenario(DocsExample(), s, error)) << error;
+  ASSERT_TRUE(vb::ParseSimScenario(SimDocsExample(), s, error)) << error;
   EXPECT_TRUE(s.dependencies.available);
   EXPECT_EQ(s.dependencies.latency, 0.1);
   EXPECT_EQ(s.remote.latency, 0.2);
