@@ -6,7 +6,7 @@
 
 #include "ads/AdConstants.h"
 #include "analytics/RemoteText.h"
-#include "platform/device/device_hardware.h"
+#include "platform/device/device.h"
 #include "platform/engine/log.h"
 
 using vb::Debug;
@@ -160,17 +160,17 @@ std::string DeviceSettingsManager::GetAndroidOSName(const AndroidDevice& android
 bool DeviceSettingsManager::CheckThresholds(const std::string& label) {
   const DeviceHardwareSettings& hw = currentAndroidDevice.deviceHardware;
   bool applied = false;
-  if (vb::DeviceHardware::systemMemorySize() <= hw.threshold_SystemMemory) {
+  if (vb::SystemInfo::systemMemorySize() <= hw.threshold_SystemMemory) {
     Debug::Log("========== " + label + " Has low Ram than threshold =============");
     SetAdsControl(hw.onLowMemorySettings);
     applied = true;
   }
-  if (vb::DeviceHardware::graphicsMemorySize() <= hw.threshold_GraphicsMemory) {
+  if (vb::SystemInfo::graphicsMemorySize() <= hw.threshold_GraphicsMemory) {
     Debug::Log("========== " + label + " Has low Graphics than threshold =============");
     SetAdsControl(hw.onlowGraphicsMemorySettings);
     applied = true;
   }
-  if (vb::DeviceHardware::batteryLevel() <= static_cast<float>(hw.threshold_BatteryLevel) / 100.0f) {
+  if (vb::SystemInfo::batteryLevel() <= static_cast<float>(hw.threshold_BatteryLevel) / 100.0f) {
     Debug::Log("========== " + label + " Has low Battery than threshold =============");
     SetAdsControl(hw.onLowBatterySettings);
     applied = true;
@@ -182,7 +182,7 @@ void DeviceSettingsManager::CheckDevice() {
   if (!_adsSettings) return;
   DeviceSettings& settings = _adsSettings->deviceSettings;
   settings.platform = DeviceType::Android;
-  const std::string os = vb::DeviceHardware::operatingSystem();
+  const std::string os = vb::SystemInfo::operatingSystem();
   bool applied = false;
   for (const AndroidDevice& entry : settings.androidSettings) {
     const std::string version = GetAndroidOSName(entry);
@@ -284,8 +284,8 @@ void DeviceSettingsManager::ApplyDeviceModelSettings(const std::string& json) {
   }
   lowendDevices = read;
   const DeviceType platform = _adsSettings ? _adsSettings->deviceSettings.platform : DeviceType::Android;
-  const std::string model = vb::DeviceHardware::deviceModel();
-  const std::string subject = platform == DeviceType::Ios ? vb::DeviceHardware::operatingSystem() : model;
+  const std::string model = vb::SystemInfo::deviceModel();
+  const std::string subject = platform == DeviceType::Ios ? vb::SystemInfo::operatingSystem() : model;
   Debug::Log("========== Current Device: " + subject + RemoteText::ForLog(json, 200) + " =============");
   const std::string lowered = Lower(subject);
   for (const std::string& entry : lowendDevices.Devices) {

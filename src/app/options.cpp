@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/web/web_url.h"
+
 namespace vb {
 namespace {
 bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -33,6 +35,9 @@ std::string UsageText() {
          "  --script FILE       timed input lines (see README)\n"
          "  --sim FILE          scenario for the simulated ads, dialogs, device, network (docs/sim.md)\n"
          "  --trace FILE        one JSON line per call to and event from a simulated piece\n"
+         "  --remote-config URL fetch remote configuration (a JSON object of key to string) from URL\n"
+         "  --country-url URL   the country service's address (GET URL/country); none: no country check\n"
+         "  --realtime          headless: pace the frames (of --dt) by the wall clock, for real servers\n"
          "  --model FILE.vox    the model the builder builds\n"
          "  --scene N           start at build index N\n"
          "  --screenshot FILE   write a PNG of the last frame and quit (window only)\n"
@@ -66,6 +71,14 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
     long long n = 0;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--remote-config" || a == "--country-url") {
+      if (!value(v)) return false;
+      WebUrl u;
+      std::string why;
+      if (!ParseWebUrl(v, u, &why)) return error = a + ": not an http or https address: " + why, false;
+      (a == "--remote-config" ? o.remoteConfig : o.countryUrl) = v;
     } else if (a == "--log-time") {
       o.logTime = true;
     } else if (a == "--help" || a == "-h") {

@@ -26,6 +26,9 @@ struct AppOptions {
   std::string script;
   std::string sim;           // a scenario for the simulated platform (docs/sim.md)
   std::string trace;         // where the simulated pieces' trace goes
+  std::string remoteConfig;  // a remote-configuration document to fetch (wins over the scenario's remote.url)
+  std::string countryUrl;    // the country service's base address; empty: no country request
+  bool realtime = false;     // headless: frames of --dt paced by the wall clock
   std::string model;         // a .vox file for the builder
   int scene = 0;
   std::string screenshot;    // PNG of the last frame, desktop only

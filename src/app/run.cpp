@@ -1,9 +1,12 @@
 #include "app/run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/script.h"
+#include "app/service_wiring.h"
 #include "app/sim_platform.h"
 #include "platform/engine/sim_events.h"
 #include "platform/engine/trace.h"
@@ -11,6 +14,8 @@
 #include "platform/engine/log.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/engine/random.h"
+#include "platform/services/analytics_sink.h"
+#include "platform/services/crash_reports.h"
 #include "scenes/scenes.h"
 
 #ifndef VB_ASSET_DIR
@@ -65,6 +70,13 @@ int RunGame(const AppOptions& options) {
     return 1;
   }
 
+  // Early, so a crash while starting is reported at the next start.
+  CrashReports::Install(dataDir);
+  struct CrashUninstaller {
+    ~CrashUninstaller() { CrashReports::Uninstall(); }
+  } crashUninstaller;
+  if (!options.remoteConfig.empty()) scenario.remote.url = options.remoteConfig;
+
   std::unique_ptr<DesktopPlatform> desktop;
   if (!options.headless) {
     std::string why;
@@ -105,6 +117,11 @@ int RunGame(const AppOptions& options) {
     // run first in every frame's input phase.
     engine.Service<SimEvents>();
     SimPlatform sims(scenario, options.seed.value_or(1), !desktop);
+    // An earlier run's crash report goes to the crash service (HandOver logs each).
+    CrashReports::HandOver(dataDir, [](const std::string& text) { CrashCollection::Current().ReportCrash(text); });
+    ServiceWiring wiring(engine, options.countryUrl);
+    // The sink names the session by the run's start, not by its first event.
+    AnalyticsSink::Of(engine);
 
     SceneSettings scenes;
     scenes.assetDir = VB_ASSET_DIR;
@@ -120,8 +137,14 @@ int RunGame(const AppOptions& options) {
       engine.ApplyPendingSceneLoad();
       ScriptPlayer script(std::move(events));
       if (desktop) desktop->Attach(engine);
+      // --realtime: the manual clock's frames, each waited for on the wall clock.
+      const bool paced = !desktop && options.realtime;
+      const auto pacedStart = std::chrono::steady_clock::now();
       for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.quitRequested(); ++frame) {
         if (desktop && !desktop->PumpEvents(engine)) break;
+        if (paced)
+          std::this_thread::sleep_until(pacedStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double>(frame * options.dt)));
         script.BeforeFrame(engine);
         engine.Step();
         // The last frame, by count or by a quit (a script's), is the one a screenshot shows.

@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "platform/services/sim_push_messaging.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -345,6 +347,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
         e.text = Unescape(w[4]);
         if (e.text.empty()) return fail("empty placement");
       }
+    } else if (act == "push") {
+      const char* usage = "expected 'push TITLE | BODY'";
+      const std::string rest = w.size() > 3 ? raw.substr(ends[2]) : "";
+      const size_t bar = rest.find('|');
+      if (bar == std::string::npos) return fail(usage);
+      auto trimmed = [&](std::string t) {
+        size_t b = 0, n = t.size();
+        while (b < n && IsBlank(t[b])) ++b;
+        while (n > b && IsBlank(t[n - 1])) --n;
+        return Unescape(t.substr(b, n - b));
+      };
+      e.kind = ScriptEvent::Kind::Push;
+      e.text = trimmed(rest.substr(0, bar));
+      e.body = trimmed(rest.substr(bar + 1));
+      if (e.text.empty()) return fail("empty push title");
     } else if (act == "dump" && w.size() == 3) {
       e.kind = ScriptEvent::Kind::Dump;
     } else if (act == "pause" && w.size() == 3) {
@@ -432,6 +449,12 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
       case ScriptEvent::Kind::Pause: engine.SetPaused(true); break;
       case ScriptEvent::Kind::Resume: engine.SetPaused(false); break;
       case ScriptEvent::Kind::Quit: engine.RequestQuit(); break;
+      case ScriptEvent::Kind::Push:
+        if (auto* push = dynamic_cast<SimPushMessaging*>(&PushMessaging::Current()))
+          push->Push(e.text, e.body);
+        else
+          Debug::LogWarning("script line " + std::to_string(e.line) + ": push: no simulated push service; nothing done");
+        break;
     }
   }
 }

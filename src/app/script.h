@@ -19,6 +19,7 @@
 //   at 7.5 ad mrec-hide
 //   at 8 ad banner
 //   at 8.5 ad rate
+//   at 8.8 push New builds | Five new shapes to try
 //   at 9 quit
 //
 // '#' starts a comment; blank lines are skipped. Times are seconds since
@@ -64,6 +65,12 @@
 //   ad rate                     input step, as a tap on a screen's control
 //                               would. PLACEMENT is one word (%XX escapes).
 //
+//   push TITLE | BODY           a push notification from the simulated push
+//                               service, received in a later frame as a
+//                               remote one is (the rest of the line split at
+//                               the first '|', blanks around each part
+//                               dropped, %XX escapes; TITLE not empty)
+//
 // click, type, select and drag on an object that is missing, inactive, not
 // interactable or of the wrong kind print a warning and do nothing. A line
 // that isn't one of these is an error naming its line number and echoing the
@@ -81,7 +88,7 @@
 namespace vb {
 
 struct ScriptEvent {
-  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad, Push } kind = Kind::Key;
   enum class AdCall { Interstitial, Rewarded, Mrec, MrecHide, Banner, Rate } ad = AdCall::Interstitial;
   double at = 0;
   bool down = false;
@@ -90,7 +97,8 @@ struct ScriptEvent {
   float x = 0, y = 0;
   std::string path;    // as written (click, type, select, drag's source)
   std::string target;  // drag's destination, as written
-  std::string text;    // type, unescaped; an ad's placement, unescaped
+  std::string text;    // type, unescaped; an ad's placement, unescaped; a push's title
+  std::string body;    // a push's body, unescaped
   double value = 0;    // select
   int line = 0;
 };

@@ -27,6 +27,10 @@ SimPlatform::SimPlatform(const SimScenario& s, uint32_t seed, bool headless)
       bannerSdk(Banner(s, seed)),
       nativeAds(s.nativeAds),
       dialogs(s.alert),
-      review(s.review) {}
+      review(s.review),
+      dependencies(s.dependencies),
+      remote(s.remote),
+      push(s.push),
+      android(s.permission) {}
 
 }  // namespace vb

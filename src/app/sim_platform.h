@@ -4,6 +4,7 @@
 //
 //   vb::SimScenario scenario;                  // or LoadSimScenario(...)
 //   vb::SimPlatform sims(scenario, seed);      // MediationSdk::Current() is sims.mediation, ...
+//   sims.push.Push("Title", "Body");           // the services too: RemoteConfigService::Current() is sims.remote
 //
 // The seed is the scenario's own when it has one, else the one given. A
 // headless run has no one at the screen: unless the scenario sets
@@ -14,6 +15,8 @@
 #include <cstdint>
 
 #include "app/sim_scenario.h"
+#include "platform/services/sim_analytics.h"
+#include "platform/services/sim_crash_collection.h"
 
 namespace vb {
 
@@ -29,6 +32,13 @@ class SimPlatform {
   SimNativeAds nativeAds;
   SimDialogs dialogs;
   SimReview review;
+  // The services and the Android bridge.
+  SimDependencyCheck dependencies;
+  SimRemoteConfig remote;
+  SimAnalytics analytics;
+  SimPushMessaging push;
+  SimCrashCollection crash;
+  SimAndroidBridge android;
 };
 
 }  // namespace vb

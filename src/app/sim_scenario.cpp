@@ -7,8 +7,11 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/web/web_url.h"
 
 namespace vb {
 namespace {
@@ -264,6 +267,62 @@ void ParseReview(const json& j, const std::string& p, SimScenario& s) {
   IfHas(j, "closeAfter", p, [&](const json& v, const std::string& q) { r.closeAfter = Seconds(v, q); });
 }
 
+// A latency that may be null: never answers.
+std::optional<double> MaybeSeconds(const json& j, const std::string& path) {
+  if (j.is_null()) return std::nullopt;
+  if (!j.is_number()) throw Bad(path, std::string("a number of seconds, 0 or more, or null (never), not ") + TypeName(j));
+  return Seconds(j, path);
+}
+
+void ParseDependencies(const json& j, const std::string& p, SimScenario& s) {
+  Object(j, p, {"available", "latency"});
+  IfHas(j, "available", p, [&](const json& v, const std::string& q) { s.dependencies.available = Bool(v, q); });
+  IfHas(j, "latency", p, [&](const json& v, const std::string& q) { s.dependencies.latency = MaybeSeconds(v, q); });
+}
+
+void ParseRemote(const json& j, const std::string& p, SimScenario& s) {
+  Object(j, p, {"latency", "result", "values", "url"});
+  RemoteSimSettings& r = s.remote;
+  IfHas(j, "latency", p, [&](const json& v, const std::string& q) { r.latency = MaybeSeconds(v, q); });
+  IfHas(j, "result", p, [&](const json& v, const std::string& q) {
+    std::string t = String(v, q);
+    if (!ParseRemoteResult(t, r.result)) throw Bad(q, "\"ok\", \"fail\", \"throttled\" or \"pending\", not \"" + t + "\"");
+  });
+  IfHas(j, "values", p, [&](const json& v, const std::string& q) {
+    if (!v.is_object()) throw Bad(q, std::string("an object of key to string value, not ") + TypeName(v));
+    for (auto& [key, x] : v.items()) r.values[key] = String(x, Member(q, key));
+  });
+  IfHas(j, "url", p, [&](const json& v, const std::string& q) {
+    r.url = String(v, q);
+    WebUrl u;
+    std::string why;
+    if (!ParseWebUrl(r.url, u, &why)) throw Bad(q, "not an http or https address: " + why);
+  });
+}
+
+void ParsePush(const json& j, const std::string& p, SimScenario& s) {
+  Array(j, p);
+  for (size_t i = 0; i < j.size(); ++i) {
+    const std::string at = Index(p, i);
+    Object(j[i], at, {"at", "title", "body"});
+    PushSimMessage m;
+    IfHas(j[i], "at", at, [&](const json& v, const std::string& q) { m.at = Seconds(v, q); });
+    IfHas(j[i], "title", at, [&](const json& v, const std::string& q) { m.title = String(v, q); });
+    IfHas(j[i], "body", at, [&](const json& v, const std::string& q) { m.body = String(v, q); });
+    s.push.messages.push_back(m);
+  }
+}
+
+void ParsePermission(const json& j, const std::string& p, SimScenario& s) {
+  Object(j, p, {"answer", "latency"});
+  IfHas(j, "answer", p, [&](const json& v, const std::string& q) {
+    std::string t = String(v, q);
+    if (!ParsePermissionAnswer(t, s.permission.answer))
+      throw Bad(q, "\"granted\", \"denied\" or \"never\", not \"" + t + "\"");
+  });
+  IfHas(j, "latency", p, [&](const json& v, const std::string& q) { s.permission.latency = Seconds(v, q); });
+}
+
 struct SimSection {
   const char* name;
   std::function<void(const json&, const std::string&, SimScenario&)> parse;
@@ -274,7 +333,8 @@ const std::vector<SimSection>& SimSections() {
   static const std::vector<SimSection> sections{
       {"device", ParseDevice},       {"network", ParseNetwork}, {"mediation", ParseMediation},
       {"bannerSdk", ParseBannerSdk}, {"nativeAds", ParseNativeAds}, {"alert", ParseAlert},
-      {"review", ParseReview},
+      {"review", ParseReview},       {"dependencies", ParseDependencies}, {"remote", ParseRemote},
+      {"push", ParsePush},           {"permission", ParsePermission},
   };
   return sections;
 }

@@ -23,9 +23,13 @@
 #include "platform/ads/sim_banner_sdk.h"
 #include "platform/ads/sim_mediation_sdk.h"
 #include "platform/ads/sim_native_ads.h"
+#include "platform/device/sim_android_bridge.h"
 #include "platform/device/sim_device.h"
 #include "platform/dialogs/sim_dialogs.h"
 #include "platform/dialogs/sim_review.h"
+#include "platform/services/sim_dependency_check.h"
+#include "platform/services/sim_push_messaging.h"
+#include "platform/services/sim_remote_config.h"
 
 namespace vb {
 
@@ -38,6 +42,10 @@ struct SimScenario {
   NativeAdsSimSettings nativeAds;
   AlertSimSettings alert;
   ReviewSimSettings review;
+  DependencySimSettings dependencies;
+  RemoteSimSettings remote;
+  PushSimSettings push;
+  PermissionSimSettings permission;
   // Whether mediation.viewer was given (headless runs have a viewer unless it was).
   bool viewerSet = false;
   nlohmann::json raw = nlohmann::json::object();

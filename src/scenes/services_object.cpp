@@ -10,6 +10,7 @@
 #include "analytics/ZorbSessionAnalyticsManager.h"
 #include "analytics/Zorb_NotificationPermission.h"
 #include "platform/engine/object.h"
+#include "platform/services/analytics_sink.h"
 
 namespace {
 
@@ -81,4 +82,6 @@ void AddServicesObject(vb::GameObject* persistent) {
   persistent->AddComponent<CountryChecker>();
   persistent->AddComponent<Zorb_NotificationPermission>();
   persistent->AddComponent<GarbageMemoryManager>();
+  // The analytics file is written on pause and quit too, so a killed app loses little.
+  persistent->AddComponent<vb::AnalyticsSinkFlusher>();
 }

@@ -1,7 +1,8 @@
 // services_object.h: the process-wide services on the first scene's
 // persistent object: the services manager, the device-class settings with
 // their template, the session milestones, the country check, the
-// notification permission and the memory collection.
+// notification permission, the memory collection and the analytics file's
+// writer on pause and quit.
 //
 //   vb::GameObject* ads = ...;            // the ad controller's object, kept across loads
 //   AddServicesObject(ads);               // in scene 0's builder, after the controller is on it

@@ -7,11 +7,11 @@
 #include "analytics/GarbageMemoryManager.h"
 #include "engine_fixture.h"
 #include "fake_services.h"
-#include "platform/device/device_hardware.h"
+#include "platform/device/device_overrides.h"
 #include "platform/engine/garbage_collector.h"
 #include "platform/engine/log.h"
 
-using vb::DeviceHardware;
+
 using vb::LogCapture;
 
 namespace {
@@ -59,16 +59,16 @@ struct Switches {
 class DeviceSettingsTest : public EngineTest {
  protected:
   void SetUp() override {
-    DeviceHardware::SetOperatingSystem("Android OS 10 / API-29");
-    DeviceHardware::SetSystemMemorySize(3000);
-    DeviceHardware::SetGraphicsMemorySize(4096);
-    DeviceHardware::SetBatteryLevel(0.9f);
+    DeviceOverrides::SetOperatingSystem("Android OS 10 / API-29");
+    DeviceOverrides::SetSystemMemorySize(3000);
+    DeviceOverrides::SetGraphicsMemorySize(4096);
+    DeviceOverrides::SetBatteryLevel(0.9f);
     go = vb::GameObject::Create("Ads");
     device = go->AddComponent<DeviceSettingsManager>();
     auto* t = vb::GameObject::Create("Template")->AddComponent<AdsSettings>();
     device->_adsSettingsPrefab = t;
   }
-  void TearDown() override { DeviceHardware::Reset(); }
+  void TearDown() override { DeviceOverrides::Reset(); }
   std::vector<std::string> Apply(const std::string& doc) {
     device->deviceSettingsJson = doc;
     LogCapture cap;
@@ -144,8 +144,8 @@ TEST_F(DeviceSettingsTest, WhichEntriesAreEvaluated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StaticsGuard again;
-    DeviceHardware::SetOperatingSystem(c.os);
-    DeviceHardware::SetSystemMemorySize(c.ram);
+    DeviceOverrides::SetOperatingSystem(c.os);
+    DeviceOverrides::SetSystemMemorySize(c.ram);
     std::vector<std::string> checks;
     for (const auto& l : Apply(Doc(c.entries)))
       if (l.find("Detected") != std::string::npos || l.find(" than threshold") != std::string::npos) checks.push_back(l);
@@ -159,7 +159,7 @@ TEST_F(DeviceSettingsTest, TheBatteryThresholdIsAPercentageAndAnUnknownLevelCoun
   for (const auto& [level, low] : cases) {
     SCOPED_TRACE(level);
     StaticsGuard again;
-    DeviceHardware::SetBatteryLevel(level);
+    DeviceOverrides::SetBatteryLevel(level);
     Apply(Doc(Entry("Any", 0, false, false, 20, 0, true)));
     EXPECT_EQ(AdConstants::isLowEndDevice, low);
   }
@@ -242,7 +242,7 @@ TEST_F(DeviceSettingsTest, SeededMutationsOfADocumentNeverBreakTheStart) {
 }
 
 TEST_F(DeviceSettingsTest, AModelInTheLowEndListMarksTheDevice) {
-  DeviceHardware::SetDeviceModel("SM-J200G");
+  DeviceOverrides::SetDeviceModel("SM-J200G");
   Apply(Doc(""));
   AdConstants::isLowEndDevice = false;
   struct Case {

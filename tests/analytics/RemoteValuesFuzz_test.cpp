@@ -9,7 +9,7 @@
 
 #include "analytics/DeviceSettingsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
-#include "platform/device/device_hardware.h"
+#include "platform/device/device_overrides.h"
 #include "services_fixture.h"
 
 using vb::LastFetchStatus;
@@ -68,5 +68,5 @@ TEST_F(RemoteValuesFuzzTest, SeededValuesNeverStopTheStartOrLeaveAFlagOutOfItsKi
     device->ApplyDeviceSettings();
     EXPECT_GE(AdConstants::adDelay, 0);
   }
-  vb::DeviceHardware::Reset();
+  DeviceOverrides::Reset();
 }

@@ -9,22 +9,13 @@
 #include "app/options.h"
 #include "app/sim_platform.h"
 #include "app/sim_scenario.h"
+#include "sim_docs_example.h"
 #include "process_run.h"
 
 namespace {
 
-std::string DocsExample() {
-  std::ifstream in(std::filesystem::path(VB_ASSET_DIR).parent_path() / "docs" / "sim.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string doc = text.str();
-  size_t begin = doc.find("```json\n");
-  size_t end = doc.find("```", begin + 8);
-  return begin == std::string::npos || end == std::string::npos ? "" : doc.substr(begin + 8, end - begin - 8);
-}
-
 TEST(SimScenario, TheDocumentedExampleParsesIntoEveryPiece) {
-  std::string example = DocsExample();
+  std::string example = SimDocsExample();
   ASSERT_FALSE(example.empty()) << "docs/sim.md has no json example";
   vb::SimScenario s;
   std::string error;
@@ -160,7 +151,7 @@ TEST(SimScenario, TheBinaryExitsTwoWithTheReasonAndPlace) {
   EXPECT_NE(r.out.find("--trace"), std::string::npos) << r.out;
   // The documented example runs, and the trace it leaves is JSON lines.
   const std::string good = (dir / "good.json").string(), trace = (dir / "trace.jsonl").string();
-  std::ofstream(good) << DocsExample();
+  std::ofstream(good) << SimDocsExample();
   r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 30 --sim '" + good + "' --trace '" + trace + "'");
   EXPECT_EQ(r.status, 0) << r.out;
   std::ifstream in(trace);

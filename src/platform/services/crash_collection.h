@@ -7,6 +7,8 @@
 // The null service ignores the switch.
 #pragma once
 
+#include <string>
+
 namespace vb {
 
 class CrashCollection {
@@ -19,6 +21,9 @@ class CrashCollection {
 
   virtual void SetCrashlyticsCollectionEnabled(bool enabled) = 0;
   virtual bool IsCrashlyticsCollectionEnabled() const = 0;
+  // A report of an earlier run's crash (crash_reports.h's text) for the
+  // service to send; the null service drops it.
+  virtual void ReportCrash(const std::string& text) { (void)text; }
 };
 
 class NullCrashCollection : public CrashCollection {

@@ -1,0 +1,31 @@
+#include "platform/services/sim_dependency_check.h"
+
+#include "platform/engine/sim_events.h"
+
+namespace vb {
+
+SimDependencyCheck::SimDependencyCheck(DependencySimSettings settings) : settings_(settings) {
+  DependencyCheck::SetCurrent(this);
+}
+
+SimDependencyCheck::~SimDependencyCheck() {
+  if (&DependencyCheck::Current() == this) DependencyCheck::SetCurrent(nullptr);
+}
+
+Task<DependencyStatus> SimDependencyCheck::CheckAndFixDependenciesAsync() {
+  trace_.Call("CheckAndFixDependenciesAsync");
+  TaskCompletionSource<DependencyStatus> source;
+  if (settings_.latency) {
+    const DependencyStatus status =
+        settings_.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+    SimEvents::Post(*settings_.latency, [this, source, status]() mutable {
+      trace_.Event("Checked", {{"status", ToString(status)}});
+      source.SetResult(status);
+    }, life_);
+  }
+  return source.Task();
+}
+
+void SimDependencyCheck::DefaultInstance() { trace_.Call("DefaultInstance"); }
+
+}  // namespace vb
