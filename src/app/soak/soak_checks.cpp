@@ -47,9 +47,9 @@ std::map<std::string, std::string> ReadCommittedSettings(const std::string& path
       const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       const int kind = sqlite3_column_int(st, 1);
       std::string v;
-      if (kind == 0) {
+      if (kind == 1) {
         v = "i:" + std::to_string(sqlite3_column_int(st, 2));
-      } else if (kind == 1) {
+      } else if (kind == 2) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "f:%.9g", sqlite3_column_double(st, 3));
         v = buf;

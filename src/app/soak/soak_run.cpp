@@ -127,6 +127,8 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
 
   Debug::SetConsole(c.log);
   Debug::SetFilter(LogLevel::Info);
+  // A replay with the log shows every line, as --log all does.
+  if (c.log) Debug::PinFilter(LogLevel::Info);
   SettingsStore store;
   store.Open(storePath);
   PlayerPrefs::Use(&store);
@@ -229,8 +231,9 @@ SoakRunResult Finish(const SoakRunConfig& c, int status) {
       bool have = false;
       std::string text = ReadFile(dir + ".result.json", &have);
       if (have) r = FromJson(json::parse(text, nullptr, false));
+      // A run the monkey quit before its kill frame ended as a whole run does.
       r.killed = true;
-      if (r.failures.empty()) r.failures.push_back({c.killAtFrame, "the kill run reaches its kill", "it ended first"});
+      if (!have) r.failures.push_back({-1, "no crash", "the kill run ended without its result"});
     } else {
       bool have = false;
       json snap = json::parse(ReadFile(dir + "/kill.json", &have), nullptr, false);

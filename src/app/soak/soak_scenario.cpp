@@ -192,10 +192,11 @@ json DrawSoakScenario(uint32_t seed, double minutes) {
 }
 
 std::vector<std::string> ExpectedErrorLines(const json& scenario) {
-  std::vector<std::string> out;
+  // Every drawn load may fail (the default fill is below 1): the banner SDK's view logs those as errors.
+  std::vector<std::string> out = {"Banner failed to load: "};
   const json* b = scenario.contains("bannerSdk") ? &scenario["bannerSdk"] : nullptr;
   if (b && b->contains("init") && (*b)["init"].value("result", "ok") == "throw")
-    out.push_back("Banner SDK");  // the start-up that throws is logged as the error it is
+    out.push_back("AdMob initialization failed: ");
   return out;
 }
 
