@@ -204,3 +204,41 @@ TEST_F(GameplaySceneTest, TheInventoryClosesWithItsInterstitialAndTurnsItsPages)
   ZorbRemoteConfig::Inter_Inventory_Pnl_Cls = false;
   Object::Destroy(AdController::instance.get());
 }
+
+// The character screen stops the world; a blueprint left showing under it takes no clicks: a left click
+// started the build and a right click cancelled it, which brought the HUD back over the stopped screen.
+TEST_F(GameplaySceneTest, TheBuilderTakesNoClicksBehindTheCharacterScreen) {
+  auto press = [&](KeyCode k, float x, float y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseButton;
+    e.key = k;
+    e.down = true;
+    e.position = {x, y, 0};
+    Input::Queue(e);
+    Step();
+    e.down = false;
+    Input::Queue(e);
+    Step();
+  };
+  Input::QueueKey(KeyCode::B, true);
+  Step();
+  Input::QueueKey(KeyCode::B, false);
+  Step();
+  ASSERT_TRUE(builder()->previewShown);
+  Get<Gameplay>("/Canvas/Gameplay")->Character();
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Character"));
+  press(KeyCode::Mouse0, 821, 719);
+  press(KeyCode::Mouse0, 640, 300);
+  EXPECT_FALSE(builder()->building);
+  press(KeyCode::Mouse1, 452, 127);
+  Input::QueueKey(KeyCode::E, true);
+  Step();
+  Input::QueueKey(KeyCode::E, false);
+  Step();
+  EXPECT_TRUE(builder()->previewShown) << "the blueprint waits for the player's return";
+  EXPECT_FALSE(builder()->building);
+  EXPECT_FALSE(Shown("/Canvas/Gameplay"));
+  EXPECT_TRUE(Shown("/Canvas/Character"));
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+}

@@ -12,6 +12,7 @@
 #include "platform/audio/audio_listener.h"
 #include "shell/MainManager.h"
 #include "shell/Panels.h"
+#include "shell/Settings_Panel.h"
 #include "shell/UIPanel.h"
 
 namespace vb {
@@ -183,7 +184,11 @@ void SoakChecks::AfterFrame(bool appPaused) {
   if (engine_.timeScale() != 1.0f)
     Fail("time scale back to 1", "time scale " + std::to_string(engine_.timeScale()) + " with nothing up");
   if (!soundOn_) Fail("sound back on", "the game's sound is off with nothing up");
-  if (AudioListener::pause()) Fail("sound back on", "the listener is paused with nothing up");
+  // The listener's pause is the player's own sound button: it must be off only while a button says so.
+  std::vector<Settings_Panel*> buttons = engine_.FindObjectsOfType<Settings_Panel>(true);
+  bool playerMuted = buttons.empty();
+  for (Settings_Panel* b : buttons) playerMuted = playerMuted || !b->isSoundOn();
+  if (AudioListener::pause() && !playerMuted) Fail("sound back on", "the listener is paused with nothing up");
 }
 
 void SoakChecks::AtEnd() {

@@ -159,7 +159,10 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
     };
     try {
       for (int64_t f = 0; f < frames && !engine.quitRequested(); ++f) {
+        const int64_t before = monkey.actions();
         monkey.BeforeFrame();
+        if (c.log && monkey.actions() != before)
+          std::printf("soak: frame %lld: %s\n", static_cast<long long>(engine.frameCount() + 1), monkey.lastAction().c_str());
         engine.Step();
         checks.AfterFrame(monkey.paused());
         noteActions();
