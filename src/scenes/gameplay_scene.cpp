@@ -248,7 +248,9 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
     if (placeRef && placeRef->placeAll && placeRef->placeAll->gameObject()->activeInHierarchy())
       placeRef->placeAll->Click();
   };
-  keys->onCancelKey = [placeRef, b] {
+  keys->onCancelKey = [placeRef, b, done] {
+    // A finished build being framed is not cancelled: that would bring the HUD back over its panel.
+    if (done && done->gameObject()->activeSelf()) return;
     if (placeRef && placeRef->gameObject()->activeSelf() && placeRef->cancel &&
         placeRef->cancel->gameObject()->activeInHierarchy())
       placeRef->cancel->Click();

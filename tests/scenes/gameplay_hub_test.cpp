@@ -242,3 +242,28 @@ TEST_F(GameplaySceneTest, TheBuilderTakesNoClicksBehindTheCharacterScreen) {
   EXPECT_TRUE(Shown("/Canvas/Character"));
   EXPECT_EQ(engine.timeScale(), 0.0f);
 }
+
+// A right click while the finished build is framed used to cancel it and bring the HUD over the complete panel.
+TEST_F(GameplaySceneTest, ARightClickLeavesTheCompletePanelAlone) {
+  Input::QueueKey(KeyCode::B, true);
+  Step();
+  Input::QueueKey(KeyCode::B, false);
+  Step();
+  ASSERT_TRUE(builder()->previewShown);
+  EventManager::HandlePanel(true, Panels::Complete);
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Complete"));
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseButton;
+  e.key = KeyCode::Mouse1;
+  e.down = true;
+  e.position = {31, 338, 0};
+  Input::Queue(e);
+  Step();
+  e.down = false;
+  Input::Queue(e);
+  Step();
+  EXPECT_FALSE(Shown("/Canvas/Gameplay"));
+  EXPECT_TRUE(Shown("/Canvas/Complete"));
+  EXPECT_EQ(builder()->cancelCount, 0);
+}
