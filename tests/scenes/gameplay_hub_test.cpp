@@ -267,3 +267,20 @@ TEST_F(GameplaySceneTest, ARightClickLeavesTheCompletePanelAlone) {
   EXPECT_TRUE(Shown("/Canvas/Complete"));
   EXPECT_EQ(builder()->cancelCount, 0);
 }
+
+// The place-model controls under the character screen finished a build, and the complete panel took the
+// screen away without its back control: the world stayed stopped and the view on the stand.
+TEST_F(GameplaySceneTest, TheCharacterScreenHiddenByAnotherPanelStartsTheWorldAgain) {
+  Get<Gameplay>("/Canvas/Gameplay")->Character();
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Character"));
+  ASSERT_EQ(engine.timeScale(), 0.0f);
+  EventManager::HandlePanel(true, Panels::Complete);
+  Step();
+  EXPECT_FALSE(Shown("/Canvas/Character"));
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  auto* csg = hub()->characterSelectionGameplay.get();
+  ASSERT_TRUE(csg);
+  ASSERT_TRUE(csg->_canvas);
+  EXPECT_EQ(csg->_canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+}

@@ -155,15 +155,20 @@ bool SoakChecks::Quiet(bool appPaused) const {
 }
 
 void SoakChecks::AfterFrame(bool appPaused) {
+  for (const nlohmann::json& line : trace_.Objects()) OnTrace(line);
+  trace_.Clear();
   for (const LogLine& l : log_.Lines()) {
+    // The controller ends a show the SDK never closed: that is the showing's decision.
+    if (l.text == "-------- Rewarded ad show timed out --------" && rewardedPending_) {
+      rewardedPending_ = false;
+      if (rewardedEarned_) ++earned_;
+    }
     if (l.level < LogLevel::Error) continue;
     bool expected = false;
     for (const std::string& e : expectedErrors_) expected = expected || l.text.find(e) != std::string::npos;
     if (!expected) Fail("no error-level log line", l.text.substr(0, 300));
   }
   log_.Clear();
-  for (const nlohmann::json& line : trace_.Objects()) OnTrace(line);
-  trace_.Clear();
   // A reward runs in the frame its close arrives, so the two counts meet after each frame.
   if (granted_ != earned_)
     Fail("one reward per earned showing",

@@ -3,6 +3,8 @@
 // cases, so ctest spreads them over its jobs).
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ads/MyAdsManager.h"
 #include "app/sim_scenario.h"
 #include "app/soak/soak_checks.h"
@@ -162,3 +164,45 @@ TEST_P(SoakShortRunTest, MonkeyRunsFindNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakShortRunTest, testing::Range(0, 12));
+
+// Which showings earn: the reward notice before the first close, or before the controller gives up on a show
+// the SDK never closed; a notice after the close earns nothing.
+TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;  // "event X", "timeout", "grant"
+    bool fault;
+  };
+  // One frame per step; a reward runs in the frame of the close that decides it.
+  const Case cases[] = {
+      {"reward then hidden, granted", {"event ReceivedReward", "event Hidden+grant"}, false},
+      {"hidden then reward, granted", {"event Hidden+grant", "event ReceivedReward"}, true},
+      {"hidden then reward, none", {"event Hidden", "event ReceivedReward"}, false},
+      {"reward then a timed-out show, granted", {"event ReceivedReward", "timeout+grant"}, false},
+      {"a timed-out show without a reward, granted", {"timeout+grant"}, true},
+      {"reward then hidden twice, granted once", {"event ReceivedReward", "event Hidden+grant", "event Hidden"}, false},
+      {"reward then hidden, none", {"event ReceivedReward", "event Hidden"}, true},
+      {"display failed, granted", {"event DisplayFailed+grant"}, true},
+  };
+  TracePiece mediation("mediation");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoakChecks checks(engine, "", {});
+    mediation.Call("ShowRewardedAd", {{"unit", "u"}, {"placement", "Get_Avatars"}});
+    engine.Step();
+    checks.AfterFrame(false);
+    for (const std::string& step : c.steps) {
+      std::stringstream parts(step);
+      for (std::string s; std::getline(parts, s, '+');) {
+        if (s.rfind("event ", 0) == 0) mediation.Event(s.substr(6), {{"format", "REWARDED"}, {"unit", "u"}});
+        if (s == "timeout") Debug::LogWarning("-------- Rewarded ad show timed out --------");
+        if (s == "grant") MyAdsManager::RewardGranted("Get_Avatars");
+      }
+      engine.Step();
+      checks.AfterFrame(false);
+    }
+    bool fault = false;
+    for (const SoakFailure& f : checks.failures()) fault = fault || f.invariant == "one reward per earned showing";
+    EXPECT_EQ(fault, c.fault);
+  }
+}
