@@ -129,83 +129,97 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
   Debug::SetFilter(LogLevel::Info);
   // A replay with the log shows every line, as --log all does.
   if (c.log) Debug::PinFilter(LogLevel::Info);
-  SettingsStore store;
-  store.Open(storePath);
-  PlayerPrefs::Use(&store);
-  Random::InitState(c.seed);
-  ManualClock clock(c.dt);
-  {
-    Engine engine(&clock);
-    engine.dataDir = dir;
-    engine.screenWidth = 1280;
-    engine.screenHeight = 720;
-    engine.Service<SimEvents>();
-    SimPlatform sims(scenario, c.seed, true);
-    SoakChecks checks(engine, storePath, ExpectedErrorLines(doc));
-    SceneSettings scenes;
-    scenes.assetDir = VB_ASSET_DIR;
-    scenes.seed = c.seed;
-    scenes.headless = true;
-    scenes.worldPath = worldPath;
-    RegisterScenes(engine, scenes);
-    engine.LoadScene(0);
-    engine.ApplyPendingSceneLoad();
-    Monkey monkey(engine, c.seed);
-    const int64_t frames = SoakFrames(c);
-    // The monkey's action when each failure was first seen.
-    std::vector<std::string> actionAt;
-    auto noteActions = [&] {
-      while (actionAt.size() < checks.failures().size()) actionAt.push_back(monkey.lastAction());
-    };
-    try {
-      for (int64_t f = 0; f < frames && !engine.quitRequested(); ++f) {
-        const int64_t before = monkey.actions();
-        monkey.BeforeFrame();
-        if (c.log && monkey.actions() != before)
-          std::printf("soak: frame %lld: %s\n", static_cast<long long>(engine.frameCount() + 1), monkey.lastAction().c_str());
-        engine.Step();
-        checks.AfterFrame(monkey.paused());
-        noteActions();
-        ++result.frames;
-        if (f + 1 == c.killAtFrame) {
-          // What is saved now must all be there after the kill.
-          json snap = json::object();
-          for (const auto& [k, v] : ReadCommittedSettings(storePath)) snap["settings"][k] = v;
-          bool exists = false;
-          const std::string world = ReadFile(worldPath, &exists);
-          snap["world"] = exists;
-          snap["frame"] = engine.frameCount();
-          std::ofstream(dir + "/kill.json") << snap.dump();
-          if (exists) std::ofstream(dir + "/kill-world.vxw", std::ios::binary) << world;
-          raise(SIGKILL);
+  const int64_t frames = SoakFrames(c);
+  int64_t played = 0;
+  // A session ends when the player quits; the monkey opens the game again on the same data, as a player would,
+  // until the run's frames are played. Each session's saves must load in the next.
+  for (int session = 0; played < frames; ++session) {
+    const int64_t base = played;
+    SettingsStore store;
+    std::string storeError;
+    if (!store.Open(storePath, &storeError) || !storeError.empty())
+      result.failures.push_back({base, "the stored settings load", storeError});
+    PlayerPrefs::Use(&store);
+    Random::InitState(c.seed + static_cast<uint32_t>(session));
+    // Reopened a minute after the last session's end, by the wall clock.
+    ManualClock clock(c.dt, 1767225600 + static_cast<int64_t>(static_cast<double>(played) * c.dt) + 60 * session);
+    {
+      Engine engine(&clock);
+      engine.dataDir = dir;
+      engine.screenWidth = 1280;
+      engine.screenHeight = 720;
+      engine.Service<SimEvents>();
+      SimPlatform sims(scenario, c.seed, true);
+      SoakChecks checks(engine, storePath, ExpectedErrorLines(doc));
+      SceneSettings scenes;
+      scenes.assetDir = VB_ASSET_DIR;
+      scenes.seed = c.seed;
+      scenes.headless = true;
+      scenes.worldPath = worldPath;
+      RegisterScenes(engine, scenes);
+      engine.LoadScene(0);
+      engine.ApplyPendingSceneLoad();
+      Monkey monkey(engine, c.seed + 7919u * static_cast<uint32_t>(session));
+      // The monkey's action when each failure was first seen.
+      std::vector<std::string> actionAt;
+      auto noteActions = [&] {
+        while (actionAt.size() < checks.failures().size()) actionAt.push_back(monkey.lastAction());
+      };
+      try {
+        while (played < frames && !engine.quitRequested()) {
+          const int64_t before = monkey.actions();
+          monkey.BeforeFrame();
+          if (c.log && monkey.actions() != before)
+            std::printf("soak: frame %lld: %s\n", static_cast<long long>(played + 1), monkey.lastAction().c_str());
+          engine.Step();
+          checks.AfterFrame(monkey.paused());
+          noteActions();
+          ++played;
+          if (played == c.killAtFrame) {
+            // What is saved now must all be there after the kill.
+            json snap = json::object();
+            for (const auto& [k, v] : ReadCommittedSettings(storePath)) snap["settings"][k] = v;
+            bool exists = false;
+            const std::string world = ReadFile(worldPath, &exists);
+            snap["world"] = exists;
+            snap["frame"] = played;
+            std::ofstream(dir + "/kill.json") << snap.dump();
+            if (exists) std::ofstream(dir + "/kill-world.vxw", std::ios::binary) << world;
+            raise(SIGKILL);
+          }
         }
+        if (c.log && engine.quitRequested()) std::printf("soak: frame %lld: the game quit; opening it again\n",
+                                                         static_cast<long long>(played));
+        monkey.Release();
+        engine.Step();
+        checks.AtEnd();
+        engine.Shutdown();
+      } catch (const std::exception& e) {
+        checks.AtEnd();
+        result.failures.push_back({played, "no uncaught exception",
+                                   std::string(e.what()) + " (last action: " + monkey.lastAction() + ")"});
       }
-      monkey.Release();
-      engine.Step();
-      checks.AtEnd();
-      engine.Shutdown();
-    } catch (const std::exception& e) {
-      checks.AtEnd();
-      result.failures.push_back({engine.frameCount(), "no uncaught exception",
-                                 std::string(e.what()) + " (last action: " + monkey.lastAction() + ")"});
+      noteActions();
+      for (size_t i = 0; i < checks.failures().size(); ++i) {
+        SoakFailure f = checks.failures()[i];
+        f.frame += base;
+        if (!actionAt[i].empty()) f.detail += " (last action: " + actionAt[i] + ")";
+        result.failures.push_back(f);
+      }
+      result.actions += monkey.actions();
+      result.rewards += checks.rewardsGranted();
+      result.shows += checks.fullscreenShows();
     }
-    noteActions();
-    for (size_t i = 0; i < checks.failures().size(); ++i) {
-      SoakFailure f = checks.failures()[i];
-      if (!actionAt[i].empty()) f.detail += " (last action: " + actionAt[i] + ")";
-      result.failures.push_back(f);
-    }
-    result.actions = monkey.actions();
-    result.rewards = checks.rewardsGranted();
-    result.shows = checks.fullscreenShows();
+    PlayerPrefs::Use(nullptr);
+    // What the session saved; the rest was never promised.
+    const std::map<std::string, std::string> committed = ReadCommittedSettings(storePath);
+    store.Close();
+    bool worldExists = false;
+    const std::string worldBytes = ReadFile(worldPath, &worldExists);
+    CheckSavesLoad(dir, committed, worldExists, worldBytes, played, result.failures);
+    if (!result.failures.empty()) break;
   }
-  PlayerPrefs::Use(nullptr);
-  // What the run saved; the rest was never promised.
-  const std::map<std::string, std::string> committed = ReadCommittedSettings(storePath);
-  store.Close();
-  bool worldExists = false;
-  const std::string worldBytes = ReadFile(worldPath, &worldExists);
-  CheckSavesLoad(dir, committed, worldExists, worldBytes, result.frames, result.failures);
+  result.frames = played;
   if (!c.keepData && result.failures.empty()) fs::remove_all(dir, ec);
   return result;
 }

@@ -7,8 +7,10 @@
 // A run starts at scene 0 on a fresh data folder (workDir/seed-N), draws its
 // --sim scenario from the seed (soak_scenario.h), plays the monkey
 // (monkey.h) on the manual clock for `minutes` of game-clock time and checks
-// the invariants after every frame (soak_checks.h); at the end the stored
-// settings and the saved world must load again. With killAtFrame the child
+// the invariants after every frame (soak_checks.h). When the game quits
+// (the monkey found a way out) it is opened again on the same data folder
+// until the run's frames are played; after each session the stored settings
+// and the saved world must load again. With killAtFrame the child
 // notes what is saved at that frame and is killed there (SIGKILL); the store
 // and the world must then load with nothing of it lost. The same seed
 // replays the same frames.

@@ -148,12 +148,18 @@ TEST(SoakRunTest, AKillRunLosesNothingSaved) {
   }
 }
 
-// Twelve cases of 25 seeded runs of two minutes each (a third of the seeds with a kill run too).
+// Twelve cases of 25 seeded runs of two minutes each (a third of the seeds with a kill run too); the
+// sanitizer build, ten times slower, looks for memory faults in a few of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRunsPerCase = 3;
+#else
+constexpr int kRunsPerCase = 25;
+#endif
 class SoakShortRunTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakShortRunTest, MonkeyRunsFindNothing) {
   std::vector<SoakRunConfig> runs;
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < kRunsPerCase; ++i) {
     SoakRunConfig c = Config(static_cast<uint32_t>(100000 + GetParam() * 25 + i), 2);
     runs.push_back(c);
     if ((c.killAtFrame = SoakKillFrame(c)) >= 0) runs.push_back(c);
