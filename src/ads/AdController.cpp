@@ -207,7 +207,8 @@ void AdController::UpdateGameSound(bool status) {
 
 void AdController::ShowNativeAlert() {
   // One at a time: a second request while the first is open adds nothing.
-  if (alert && alert->open()) return;
+  // Nor over another's alert (the connection check's): the player already has one to close.
+  if ((alert && alert->open()) || vb::NativeDialogs::Current().IsAlertOpen()) return;
   alert = vb::NativeDialogs::Current().ShowAlert("Try Later", "Ad is Not Available right now.");
   if (alert) alert->OnComplete += vb::Bind<&AdController::OnAlertCompleteHandler>(this);
 }

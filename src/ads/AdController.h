@@ -49,6 +49,8 @@ class AdsIds {
 class AdController : public vb::MonoBehaviour {
  public:
   enum class AdStatus : int32_t { Test = 0, Live = 1 };
+  // Whether an interstitial is pausing or any full-screen ad is up (the soak's invariants read it).
+  bool IsFullscreenAdBusy() const { return FullscreenAdBusy(); }
   enum class BannerAdTypes : int32_t { BANNER = 0, ADAPTIVE = 1, NATIVE = 2, IDLE_NATIVE = 3 };
   enum class AdType : int32_t {
     STATIC = 0,

@@ -19,6 +19,11 @@ void InternetCheck::CheckConnection() {
     Debug::Log("No internet connection");
     // The open alert's close checks again: a second one would only stack.
     if (alert && alert->open()) return;
+    // Another alert is up (the ads' "Try Later"): ask once it is closed.
+    if (vb::NativeDialogs::Current().IsAlertOpen()) {
+      if (!IsInvoking("Internet")) Invoke("Internet", 0, [this] { Internet(); });
+      return;
+    }
     ShowNativeAlert();
     return;
   }

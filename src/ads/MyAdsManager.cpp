@@ -4,10 +4,17 @@
 #include "ads/AdsManager.h"
 
 void MyAdsManager::ShowRewarded(const std::string& placement, std::function<void()> rewardAction) {
+  // The action runs at most once; observers hear of every run.
+  std::function<void()> counted;
+  if (rewardAction)
+    counted = [placement, action = std::move(rewardAction)] {
+      action();
+      if (RewardGranted) RewardGranted(placement);
+    };
   if (AdController::instance)
-    AdsManager::ShowRewardedVideo(placement, std::move(rewardAction));
-  else if (rewardAction)
-    rewardAction();
+    AdsManager::ShowRewardedVideo(placement, std::move(counted));
+  else if (counted)
+    counted();
 }
 
 bool MyAdsManager::IsRewardedAdAvailable() {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/event.h"
+
 class MyAdsManager {
  public:
   static void ShowRewarded(const std::string& placement, std::function<void()> rewardAction);
@@ -23,4 +25,6 @@ class MyAdsManager {
   static void HideMrec();
   static void CustomEvent(const std::string& eventName);
   static void PromptRateMenu();
+  // Raised with the placement right after a reward action ran (the soak and tests count them).
+  static inline vb::Event<const std::string&> RewardGranted;
 };

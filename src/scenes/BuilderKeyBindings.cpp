@@ -50,10 +50,11 @@ void BuilderKeyBindings::GateBuilderInput() {
   bool on = isActiveAndEnabled() && !destroyPending();
   EventSystem* es = EventSystem::current();
   VP1_ModelDefinitionBitByBitBuilder& b = *builder;
-  bool uiPress = on && es->IsPointerPressTakenByUI();
+  bool covered = on && screenOverWorld && screenOverWorld();
+  bool uiPress = on && (es->IsPointerPressTakenByUI() || covered);
   Gate(b.startBitByBitKey, startKey_, uiPress);
   Gate(b.placeNextBitKey, placeKey_, uiPress);
-  bool uiKeys = on && (es->WantsTextInput() || es->keyboardTakenThisFrame());
+  bool uiKeys = on && (es->WantsTextInput() || es->keyboardTakenThisFrame() || covered);
   if (uiKeys && !keyboardHeld_ && b.allowKeyboardInput) {
     keyboardHeld_ = true;
     b.allowKeyboardInput = false;
@@ -96,7 +97,7 @@ void BuilderKeyBindings::Update() {
   if (!builder) return;
   VP1_ModelDefinitionBitByBitBuilder& b = *builder;
   EventSystem* es = EventSystem::current();
-  if (es->WantsTextInput() || es->keyboardTakenThisFrame()) {
+  if (es->WantsTextInput() || es->keyboardTakenThisFrame() || (screenOverWorld && screenOverWorld())) {
     ShowStatus();
     return;
   }

@@ -37,6 +37,9 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
   std::function<void()> onReturnKey;     // Return
   std::function<void()> onCancelKey;     // right mouse button
   std::function<void()> onPlaceAllKey;   // E
+  // True while a screen stands over the world (the selection and settings
+  // screens): then neither the builder's mouse keys nor these keys act.
+  std::function<bool()> screenOverWorld;
   // With on-screen controls the pointer stays free to tap them; holding the
   // right mouse button looks around while walking.
   bool lookWhileRightHeld = false;

@@ -220,6 +220,13 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
       if (UIPanel* panel = hubRef->Panel(p); panel && panel->gameObject()->activeSelf()) return true;
     return false;
   };
+  // The world stands still behind the selection and settings screens: the builder's clicks and keys wait too.
+  keys->screenOverWorld = [hubRef] {
+    if (!hubRef) return false;
+    for (Panels p : {Panels::Character, Panels::Weapon, Panels::Settings})
+      if (UIPanel* panel = hubRef->Panel(p); panel && panel->gameObject()->activeSelf()) return true;
+    return false;
+  };
   keys->onShapeKey = [shop, framing](int i) {
     if (!shop || framing()) return;
     Raise(true, Panels::BuildModel);
@@ -241,7 +248,9 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
     if (placeRef && placeRef->placeAll && placeRef->placeAll->gameObject()->activeInHierarchy())
       placeRef->placeAll->Click();
   };
-  keys->onCancelKey = [placeRef, b] {
+  keys->onCancelKey = [placeRef, b, done] {
+    // A finished build being framed is not cancelled: that would bring the HUD back over its panel.
+    if (done && done->gameObject()->activeSelf()) return;
     if (placeRef && placeRef->gameObject()->activeSelf() && placeRef->cancel &&
         placeRef->cancel->gameObject()->activeInHierarchy())
       placeRef->cancel->Click();

@@ -1,5 +1,6 @@
 #include "shell/CharacterSelection.h"
 
+#include "ads/AdController.h"
 #include "ads/AdsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "shell/CharacterShopButtonHandler.h"
@@ -58,6 +59,16 @@ void CharacterSelection::Back() {
     if (EventManager::UpdateCharacterVideoCounter) EventManager::UpdateCharacterVideoCounter();
   }
   if (ZorbRemoteConfig::Inter_Char_Select_screen) AdsManager::ShowInterstitialAD("Inter_Char_Select_screen");
+}
+
+// A panel shown over the screen from below it (the place-model controls finishing a build) hid it without its
+// back control: the world stayed stopped behind a screen no longer there.
+void CharacterSelection::OnDisable() {
+  MainManager* hub = MainManager::instance.get();
+  if (!hub || hub->Panel(Panels::Character) != this) return;
+  if (AdController::instance && AdController::instance->IsFullscreenAdBusy()) return;
+  if (hub->characterSelectionGameplay) hub->characterSelectionGameplay->SetCanvasModeToScreenSpaceCamera(false);
+  vb::Time::set_timeScale(1);
 }
 
 vb::Routine CharacterSelection::ConfirmRoutine() {

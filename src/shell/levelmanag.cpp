@@ -2,7 +2,11 @@
 
 #include "platform/voxel/voxel_environment.h"
 
-void levelmanag::MainMenu() { async = vb::SceneManager::LoadSceneAsync(0); }
+void levelmanag::MainMenu() {
+  // Left from a screen that stopped the world, the menu would wait for ever on its game-time loader.
+  vb::Time::set_timeScale(1);
+  async = vb::SceneManager::LoadSceneAsync(0);
+}
 
 bool levelmanag::SaveProgress() {
   auto* env = vb::FindObjectOfType<vb::VoxelEnvironment>();

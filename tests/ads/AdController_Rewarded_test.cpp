@@ -146,6 +146,21 @@ TEST_F(RewardedTest, NoVideoOpensOneAlertAtATimeAndStartsALoad) {
   EXPECT_EQ(dialogs.OpenCount(), 1);
 }
 
+// Another's alert already up (the connection check's "No Internet"): the player gets no second one.
+TEST_F(RewardedTest, NoVideoOpensNoAlertOverAnotherOpenAlert) {
+  MakeReady();
+  auto other = vb::NativeDialogs::Current().ShowAlert("No Internet Connection", "Check Your Internet Connection And Try Again.");
+  int rewards = 0;
+  ads->ShowAd(AdController::AdType::REWARDED, "Get_Avatars", [&] { ++rewards; });
+  EXPECT_EQ(noAd, 1);
+  EXPECT_EQ(dialogs.alerts.size(), 1u);
+  dialogs.CloseAll();
+  ads->ShowAd(AdController::AdType::REWARDED, "Get_Avatars", [&] { ++rewards; });
+  ASSERT_EQ(dialogs.alerts.size(), 2u);
+  EXPECT_EQ(dialogs.alerts[1]->title, "Try Later");
+  EXPECT_EQ(rewards, 0);
+}
+
 TEST_F(RewardedTest, TheRewardedClockAndTheSwitchesDecideAvailability) {
   AdConstants::disableAds();  // the user's ads switch does not touch rewarded videos
   MakeReady();

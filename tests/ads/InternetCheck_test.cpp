@@ -133,3 +133,20 @@ TEST_F(InternetCheckTest, RetriesWhileOnlineLeaveOneCheckChain) {
   for (int i = 0; i < 5; ++i) engine.Step();
   EXPECT_EQ(dialogs.shown, 1);
 }
+
+// The ads' "Try Later" alert is up when the connection drops: the check waits for it, then alerts alone.
+TEST_F(InternetCheckTest, AnotherOpenAlertIsWaitedForNotStackedOn) {
+  InternetCheck* c = Make();
+  engine.Step();
+  auto other = vb::NativeDialogs::Current().ShowAlert("Try Later", "Ad is Not Available right now.");
+  Net(NetworkReachability::NotReachable);
+  for (int i = 0; i < 5; ++i) engine.Step();
+  EXPECT_EQ(dialogs.shown, 1);
+  EXPECT_EQ(dialogs.OpenCount(), 1);
+  EXPECT_TRUE(c->watching());
+  dialogs.Close(0);
+  engine.Step();
+  ASSERT_EQ(dialogs.shown, 2);
+  EXPECT_EQ(dialogs.alerts[1]->title, "No Internet Connection");
+  EXPECT_EQ(dialogs.OpenCount(), 1);
+}

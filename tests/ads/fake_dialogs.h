@@ -43,6 +43,7 @@ class FakeDialogs : public vb::NativeDialogs {
     alerts.push_back(a);
     return a;
   }
+  bool IsAlertOpen() const override { return OpenCount() > 0; }
   int OpenCount() const {
     int n = 0;
     for (auto& a : alerts) n += a->open() ? 1 : 0;

@@ -204,3 +204,83 @@ TEST_F(GameplaySceneTest, TheInventoryClosesWithItsInterstitialAndTurnsItsPages)
   ZorbRemoteConfig::Inter_Inventory_Pnl_Cls = false;
   Object::Destroy(AdController::instance.get());
 }
+
+// The character screen stops the world; a blueprint left showing under it takes no clicks: a left click
+// started the build and a right click cancelled it, which brought the HUD back over the stopped screen.
+TEST_F(GameplaySceneTest, TheBuilderTakesNoClicksBehindTheCharacterScreen) {
+  auto press = [&](KeyCode k, float x, float y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseButton;
+    e.key = k;
+    e.down = true;
+    e.position = {x, y, 0};
+    Input::Queue(e);
+    Step();
+    e.down = false;
+    Input::Queue(e);
+    Step();
+  };
+  Input::QueueKey(KeyCode::B, true);
+  Step();
+  Input::QueueKey(KeyCode::B, false);
+  Step();
+  ASSERT_TRUE(builder()->previewShown);
+  Get<Gameplay>("/Canvas/Gameplay")->Character();
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Character"));
+  press(KeyCode::Mouse0, 821, 719);
+  press(KeyCode::Mouse0, 640, 300);
+  EXPECT_FALSE(builder()->building);
+  press(KeyCode::Mouse1, 452, 127);
+  Input::QueueKey(KeyCode::E, true);
+  Step();
+  Input::QueueKey(KeyCode::E, false);
+  Step();
+  EXPECT_TRUE(builder()->previewShown) << "the blueprint waits for the player's return";
+  EXPECT_FALSE(builder()->building);
+  EXPECT_FALSE(Shown("/Canvas/Gameplay"));
+  EXPECT_TRUE(Shown("/Canvas/Character"));
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+}
+
+// A right click while the finished build is framed used to cancel it and bring the HUD over the complete panel.
+TEST_F(GameplaySceneTest, ARightClickLeavesTheCompletePanelAlone) {
+  Input::QueueKey(KeyCode::B, true);
+  Step();
+  Input::QueueKey(KeyCode::B, false);
+  Step();
+  ASSERT_TRUE(builder()->previewShown);
+  EventManager::HandlePanel(true, Panels::Complete);
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Complete"));
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseButton;
+  e.key = KeyCode::Mouse1;
+  e.down = true;
+  e.position = {31, 338, 0};
+  Input::Queue(e);
+  Step();
+  e.down = false;
+  Input::Queue(e);
+  Step();
+  EXPECT_FALSE(Shown("/Canvas/Gameplay"));
+  EXPECT_TRUE(Shown("/Canvas/Complete"));
+  EXPECT_EQ(builder()->cancelCount, 0);
+}
+
+// The place-model controls under the character screen finished a build, and the complete panel took the
+// screen away without its back control: the world stayed stopped and the view on the stand.
+TEST_F(GameplaySceneTest, TheCharacterScreenHiddenByAnotherPanelStartsTheWorldAgain) {
+  Get<Gameplay>("/Canvas/Gameplay")->Character();
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/Character"));
+  ASSERT_EQ(engine.timeScale(), 0.0f);
+  EventManager::HandlePanel(true, Panels::Complete);
+  Step();
+  EXPECT_FALSE(Shown("/Canvas/Character"));
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  auto* csg = hub()->characterSelectionGameplay.get();
+  ASSERT_TRUE(csg);
+  ASSERT_TRUE(csg->_canvas);
+  EXPECT_EQ(csg->_canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+}

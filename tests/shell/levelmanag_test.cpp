@@ -49,6 +49,15 @@ TEST_F(LevelManagTest, MainMenuLoadsTheFirstScene) {
   EXPECT_TRUE(engine.FindByName("Loader"));
 }
 
+// The world stopped (a selection screen, a prompt) when the player leaves: the title's loader waits in game time.
+TEST_F(LevelManagTest, MainMenuFromAStoppedWorldStartsTimeAgain) {
+  engine.set_timeScale(0);
+  lm->MainMenu();
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  StepUntil([&] { return engine.activeSceneIndex() == 0; }, 60);
+  EXPECT_TRUE(engine.FindByName("Loader"));
+}
+
 TEST_F(LevelManagTest, WithoutAWorldTheActionsDoNothing) {
   Object::Destroy(env->gameObject());
   engine.Step();

@@ -34,6 +34,8 @@ class NativeDialogs {
 
   virtual std::shared_ptr<AlertHandle> ShowAlert(const std::string& title, const std::string& message,
                                                  const std::vector<std::string>& buttons = {"OK"}) = 0;
+  // Whether any alert is open now, whoever opened it: the phone shows one at a time, so callers wait.
+  virtual bool IsAlertOpen() const { return false; }
 };
 
 class NullNativeDialogs : public NativeDialogs {

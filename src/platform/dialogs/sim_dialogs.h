@@ -37,6 +37,7 @@ class SimDialogs : public NativeDialogs {
                                          const std::vector<std::string>& buttons = {"OK"}) override;
   // Alerts open now.
   int openCount() const;
+  bool IsAlertOpen() const override { return !open_.empty(); }
 
  private:
   class Handle;
