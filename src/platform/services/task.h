@@ -68,14 +68,13 @@ class Task {
       return;
     }
     const int64_t frame = MainThreadContinuation::Frame();
-    // A copy of the handle, not of the state: the task stays alive while it waits.
-    Task<T> self = *this;
-    auto run = [self, fn = std::move(continuation)] { fn(self); };
     std::lock_guard<std::mutex> lock(state_->mutex);
+    // A waiting continuation does not hold its task (the task holds it), so a
+    // task that never ends is freed with its last handle.
     if (state_->status == TaskStatus::Pending)
-      state_->waiting.push_back({std::move(queue), frame, std::move(run)});
+      state_->waiting.push_back({std::move(queue), frame, std::move(continuation)});
     else
-      queue->Post(frame, std::move(run));
+      queue->Post(frame, [self = *this, fn = std::move(continuation)] { fn(self); });
   }
 
  private:
@@ -84,7 +83,7 @@ class Task {
   struct Waiting {
     std::shared_ptr<ContinuationQueue> queue;
     int64_t frame;
-    std::function<void()> run;
+    std::function<void(Task<T>)> fn;
   };
   struct State {
     std::mutex mutex;
@@ -104,7 +103,7 @@ class Task {
       state_->error = std::move(error);
       waiting.swap(state_->waiting);
     }
-    for (auto& w : waiting) w.queue->Post(w.frame, std::move(w.run));
+    for (auto& w : waiting) w.queue->Post(w.frame, [self = *this, fn = std::move(w.fn)] { fn(self); });
     return true;
   }
 
