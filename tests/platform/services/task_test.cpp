@@ -136,3 +136,25 @@ TEST(RemoteConfigActivation, NothingNewWhenTheSameValuesAreActiveAlready) {
   EXPECT_EQ(vb::RemoteConfig::GetValue("b"), nullptr);
   vb::RemoteConfig::Clear();
 }
+
+TEST_F(TaskTest, ATaskThatNeverEndsIsFreedWithItsLastHandle) {
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = token;
+  {
+    vb::TaskCompletionSource<bool> source;
+    source.Task().ContinueWithOnMainThread([token](vb::Task<bool>) {});
+    token.reset();
+    engine.Step();
+    EXPECT_FALSE(watch.expired()) << "kept while the task may still end";
+  }
+  EXPECT_TRUE(watch.expired()) << "nothing left to end it";
+  // One that ends still continues with its result, its handles dropped meanwhile.
+  bool got = false;
+  {
+    auto source = std::make_shared<vb::TaskCompletionSource<bool>>();
+    source->Task().ContinueWithOnMainThread([&got](vb::Task<bool> t) { got = t.Result(); });
+    source->SetResult(true);
+  }
+  engine.Step();
+  EXPECT_TRUE(got);
+}
