@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/script.h"
@@ -108,6 +109,9 @@ int RunGame(const AppOptions& options) {
   Clock* clock = desktop ? static_cast<Clock*>(&real) : &manual;
   int status = 0;
   {
+    // The simulated platform outlives the engine: the game's objects let go
+    // of its services as the engine destroys them.
+    std::optional<SimPlatform> sims;
     Engine engine(clock);
     engine.dataDir = dataDir;
     engine.screenWidth = options.width;
@@ -116,7 +120,7 @@ int RunGame(const AppOptions& options) {
     // The simulated platform answers from the first frame on; its deliveries
     // run first in every frame's input phase.
     engine.Service<SimEvents>();
-    SimPlatform sims(scenario, options.seed.value_or(1), !desktop);
+    sims.emplace(scenario, options.seed.value_or(1), !desktop);
     // An earlier run's crash report goes to the crash service (HandOver logs each).
     CrashReports::HandOver(dataDir, [](const std::string& text) { CrashCollection::Current().ReportCrash(text); });
     ServiceWiring wiring(engine, options.countryUrl);

@@ -192,7 +192,8 @@ TEST_F(ServiceWiringTest, MemoryCollectionTrimsTheCachesAtMostOncePerInterval) {
     EXPECT_EQ(MemoryTrim::registeredCount(), before + 1) << "the resources cache";
     ASSERT_TRUE(GarbageMemoryManager::memoryInUse && GarbageMemoryManager::fullCollect &&
                 GarbageMemoryManager::collectStep);
-    EXPECT_GT(GarbageMemoryManager::memoryInUse(), 0);
+    // The allocator's bytes in use (a sanitizer's allocator reports none).
+    EXPECT_GE(GarbageMemoryManager::memoryInUse(), 0);
     LogCapture log;
     auto collections = [&] {
       int n = 0;

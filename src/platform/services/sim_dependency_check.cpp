@@ -10,11 +10,14 @@ SimDependencyCheck::SimDependencyCheck(DependencySimSettings settings) : setting
 
 SimDependencyCheck::~SimDependencyCheck() {
   if (&DependencyCheck::Current() == this) DependencyCheck::SetCurrent(nullptr);
+  for (auto& s : pending_) s.SetCanceled();
 }
 
 Task<DependencyStatus> SimDependencyCheck::CheckAndFixDependenciesAsync() {
   trace_.Call("CheckAndFixDependenciesAsync");
   TaskCompletionSource<DependencyStatus> source;
+  std::erase_if(pending_, [](const auto& s) { return s.Task().IsCompleted(); });
+  pending_.push_back(source);
   if (settings_.latency) {
     const DependencyStatus status =
         settings_.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;

@@ -6,11 +6,13 @@
 //
 // CheckAndFixDependenciesAsync ends after `latency` seconds of real time, in
 // a later frame, with Available or UnavailableOther; without a latency it
-// never ends (the caller's limit decides). Traced as piece "dependencies".
+// never ends (the caller's limit decides); what is still pending when the
+// check goes is cancelled. Traced as piece "dependencies".
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/trace.h"
 #include "platform/services/dependency_check.h"
@@ -36,6 +38,9 @@ class SimDependencyCheck : public DependencyCheck {
   DependencySimSettings settings_;
   TracePiece trace_{"dependencies"};
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  // Checks not answered yet, cancelled when this goes (a task never ended
+  // keeps its waiting continuations alive).
+  std::vector<TaskCompletionSource<DependencyStatus>> pending_;
 };
 
 }  // namespace vb

@@ -54,10 +54,14 @@ SimRemoteConfig::SimRemoteConfig(RemoteSimSettings settings) : settings_(std::mo
 
 SimRemoteConfig::~SimRemoteConfig() {
   if (&RemoteConfigService::Current() == this) RemoteConfigService::SetCurrent(nullptr);
+  for (auto& s : pendingFetches_) s.SetCanceled();
+  for (auto& s : pendingActivations_) s.SetCanceled();
 }
 
 Task<TaskDone> SimRemoteConfig::FetchAsync(double cacheExpirationSeconds) {
   TaskCompletionSource<TaskDone> source;
+  std::erase_if(pendingFetches_, [](const auto& s) { return s.Task().IsCompleted(); });
+  pendingFetches_.push_back(source);
   if (!settings_.url.empty()) {
     trace_.Call("FetchAsync", {{"cacheExpiration", cacheExpirationSeconds}, {"url", settings_.url}});
     std::weak_ptr<int> life = life_;
@@ -116,6 +120,8 @@ void SimRemoteConfig::Finish(TaskCompletionSource<TaskDone> source, RemoteSimSet
 Task<bool> SimRemoteConfig::ActivateAsync() {
   trace_.Call("ActivateAsync");
   TaskCompletionSource<bool> source;
+  std::erase_if(pendingActivations_, [](const auto& s) { return s.Task().IsCompleted(); });
+  pendingActivations_.push_back(source);
   SimEvents::Post(0, [this, source]() mutable {
     bool changed = false;
     if (fetched_) {

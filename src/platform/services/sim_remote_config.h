@@ -14,13 +14,15 @@
 // object of key to string value; any other document fails the fetch with
 // one warning, and the values already active stay. An activation ends in the
 // next frame: true when it installed values that differ from the active
-// ones, false for "nothing new". Traced as piece "remoteConfig".
+// ones, false for "nothing new". What is still pending when the service
+// goes is cancelled. Traced as piece "remoteConfig".
 #pragma once
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/trace.h"
 #include "platform/services/remote_config.h"
@@ -63,6 +65,10 @@ class SimRemoteConfig : public RemoteConfigService {
   std::optional<std::map<std::string, std::string>> fetched_;
   TracePiece trace_{"remoteConfig"};
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  // Not ended yet, cancelled when this goes (a task never ended keeps its
+  // waiting continuations alive).
+  std::vector<TaskCompletionSource<TaskDone>> pendingFetches_;
+  std::vector<TaskCompletionSource<bool>> pendingActivations_;
 };
 
 }  // namespace vb

@@ -93,19 +93,6 @@ TEST_F(TaskTest, WhatAContinuationThrowsIsOneErrorAndTheOthersStillRun) {
   EXPECT_EQ(cap.Lines()[0].text, "Task continuation failed: boom");
 }
 
-// A fetch that never answers must not keep itself alive through its own continuation.
-TEST_F(TaskTest, AContinuationOfATaskThatNeverEndsIsFreedWithIt) {
-  auto alive = std::make_shared<int>(0);
-  std::weak_ptr<int> watch = alive;
-  {
-    TaskCompletionSource<int> source;
-    source.Task().ContinueWithOnMainThread([held = std::move(alive)](Task<int>) {});
-    engine.Step();
-    EXPECT_FALSE(watch.expired()) << "waiting while its source lives";
-  }
-  EXPECT_TRUE(watch.expired());
-}
-
 TEST_F(TaskTest, ATaskEndsOnceAndTellsHow) {
   TaskCompletionSource<int> ok, bad, off;
   EXPECT_TRUE(ok.SetResult(5));
@@ -148,4 +135,26 @@ TEST(RemoteConfigActivation, NothingNewWhenTheSameValuesAreActiveAlready) {
   EXPECT_TRUE(vb::RemoteConfig::ActivateIfChanged({{"a", "1"}}));
   EXPECT_EQ(vb::RemoteConfig::GetValue("b"), nullptr);
   vb::RemoteConfig::Clear();
+}
+
+TEST_F(TaskTest, ATaskThatNeverEndsIsFreedWithItsLastHandle) {
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = token;
+  {
+    vb::TaskCompletionSource<bool> source;
+    source.Task().ContinueWithOnMainThread([token](vb::Task<bool>) {});
+    token.reset();
+    engine.Step();
+    EXPECT_FALSE(watch.expired()) << "kept while the task may still end";
+  }
+  EXPECT_TRUE(watch.expired()) << "nothing left to end it";
+  // One that ends still continues with its result, its handles dropped meanwhile.
+  bool got = false;
+  {
+    auto source = std::make_shared<vb::TaskCompletionSource<bool>>();
+    source->Task().ContinueWithOnMainThread([&got](vb::Task<bool> t) { got = t.Result(); });
+    source->SetResult(true);
+  }
+  engine.Step();
+  EXPECT_TRUE(got);
 }
