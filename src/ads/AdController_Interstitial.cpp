@@ -143,7 +143,11 @@ void AdController::OnInterstitialDisplayFailedEvent(std::string, vb::MaxErrorInf
 }
 
 void AdController::OnInterstitialHiddenEvent(std::string, vb::MaxAdInfo) {
-  if (!isIntersitialOpened) return;
+  // A close after the watchdog gave up still ends an ad on screen: the return from it offers no app-open ad.
+  if (!isIntersitialOpened) {
+    AdConstants::IsAdWasShowing = true;
+    return;
+  }
   AdConstants::resumeFromAds = false;
   AdConstants::IsAdWasShowing = true;
   Debug::Log("-------- Interstitial dismissed --------");

@@ -163,7 +163,11 @@ void AdController::OnRewardedAdReceivedRewardEvent(std::string, vb::MaxReward, v
 }
 
 void AdController::OnRewardedAdHiddenEvent(std::string, vb::MaxAdInfo) {
-  if (!rewardedShowing_) return;
+  // A close after the watchdog gave up still ends an ad on screen: the return from it offers no app-open ad.
+  if (!rewardedShowing_) {
+    AdConstants::IsAdWasShowing = true;
+    return;
+  }
   rewardedShowing_ = false;
   AdConstants::resumeFromAds = false;
   Debug::Log("-------- Rewarded ad dismissed --------");

@@ -228,3 +228,31 @@ TEST_F(RewardedTest, AnActionThatAsksForTheNextVideoRunsOnce) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(dialogs.OpenCount(), 1) << "no second video yet: the clock runs";
 }
+
+// The watchdog gave up on a video nobody closed; the player closes it later and the app comes back:
+// that return must not open an app-open ad over the moment the video went away.
+TEST_F(RewardedTest, ALateCloseAfterTheWatchdogStillHoldsTheNextAppOpenAd) {
+  for (bool interstitial : {false, true}) {
+    SCOPED_TRACE(interstitial ? "interstitial" : "rewarded");
+    ResetAdStatics();
+    MakeReady();
+    sdk.ready[FakeFormat::AppOpen] = true;
+    if (interstitial) {
+      ads->isIntersitialOpened = false;
+      sdk.Interstitial.OnAdHiddenEvent(AdsIds::InterstitialAdUnitId(), {});
+    } else {
+      Ready();
+      ads->ShowAd(AdController::AdType::REWARDED, "Get_Avatars", {});
+      Raise(Ev::Displayed);
+      Raise(Ev::Timeout);
+      AdConstants::IsAdWasShowing = false;  // a return during the stuck video used the flag up
+      Raise(Ev::Hidden);
+    }
+    Wait(AdsRemoteConfig::adDelayTime_sdk + 1);
+    sdk.calls.clear();
+    Resume();
+    EXPECT_EQ(sdk.Count("ShowAppOpenAd"), 0);
+    Resume();
+    EXPECT_EQ(sdk.Count("ShowAppOpenAd"), 1) << "the next return offers it again";
+  }
+}
