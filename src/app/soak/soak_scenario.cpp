@@ -165,6 +165,41 @@ void Review(Draw& d, json& doc, double) {
   doc["review"] = r;
 }
 
+void Dependencies(Draw& d, json& doc, double) {
+  json j = {{"available", d.Chance(0.8)}};
+  // Services that never answer now and then.
+  j["latency"] = d.Chance(0.1) ? json(nullptr) : json(d.Seconds(0, 3));
+  doc["dependencies"] = j;
+}
+
+void Remote(Draw& d, json& doc, double) {
+  const std::vector<std::string> results = {"ok", "ok", "ok", "fail", "throttled", "pending"};
+  // Switches and timings the game reads, now and then with values that do not read.
+  const std::vector<std::string> bools = {"true", "false", "1", "0", "yes", "maybe", ""};
+  const std::vector<std::string> numbers = {"0", "5", "30", "-3", "90.5", "1e9", "abc", ""};
+  json values = json::object();
+  for (const char* key : {"Inter_Setting", "Inter_Build_clk", "Use_AppOpen_Ad"})
+    if (d.Chance(0.6)) values[key] = d.Pick(bools);
+  for (const char* key : {"adDelayTime_sdk", "gameplay_timer_ad", "Rate_us_popup"})
+    if (d.Chance(0.6)) values[key] = d.Pick(numbers);
+  if (d.Chance(0.2)) values["Device_Settings"] = d.Chance(0.5) ? "{not json" : "{}";
+  doc["remote"] = {{"latency", d.Seconds(0, 3)}, {"result", d.Pick(results)}, {"values", values}};
+}
+
+void Push(Draw& d, json& doc, double minutes) {
+  json list = json::array();
+  int n = d.Int(0, 3);
+  for (int i = 0; i < n; ++i)
+    list.push_back({{"at", d.Seconds(0, minutes * 60)}, {"title", d.Chance(0.8) ? "New shapes" : "\n[E] forged"},
+                    {"body", d.Chance(0.8) ? "Come and build" : std::string(300, 'x')}});
+  doc["push"] = list;
+}
+
+void Permission(Draw& d, json& doc, double) {
+  const std::vector<std::string> answers = {"granted", "denied", "never"};
+  doc["permission"] = {{"answer", d.Pick(answers)}, {"latency", d.Seconds(0, 3)}};
+}
+
 struct Section {
   const char* name;
   std::function<void(Draw&, json&, double)> draw;
@@ -175,6 +210,7 @@ const std::vector<Section>& SoakSections() {
   static const std::vector<Section> sections = {
       {"device", Device},       {"network", Network},    {"mediation", Mediation}, {"bannerSdk", BannerSdk},
       {"nativeAds", NativeAds}, {"alert", Alert},        {"review", Review},
+      {"dependencies", Dependencies}, {"remote", Remote}, {"push", Push},         {"permission", Permission},
   };
   return sections;
 }
@@ -197,6 +233,9 @@ std::vector<std::string> ExpectedErrorLines(const json& scenario) {
   const json* b = scenario.contains("bannerSdk") ? &scenario["bannerSdk"] : nullptr;
   if (b && b->contains("init") && (*b)["init"].value("result", "ok") == "throw")
     out.push_back("AdMob initialization failed: ");
+  // A remote number that does not read stops the callbacks' walk with its error line.
+  if (scenario.contains("remote") && scenario["remote"].contains("values") && !scenario["remote"]["values"].empty())
+    out.push_back("Error Occur: ");
   return out;
 }
 
