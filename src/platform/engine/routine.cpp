@@ -75,7 +75,10 @@ bool RoutineState::Step() {
       gameCursor = deadline;
       realCursor = e->realtimeSinceStartup();
     } else if (was == WaitKind::RealSeconds) {
-      realCursor = deadline;
+      // Exact time within a frame's step; after a gap (the app paused, a stalled
+      // machine) resume once and count the next wait from now, not catch up.
+      const double now = e->realtimeSinceStartup();
+      realCursor = now - deadline > e->maximumDeltaTime ? now : deadline;
       gameCursor = e->time();
     } else {
       gameCursor = e->time();

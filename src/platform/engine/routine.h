@@ -25,7 +25,10 @@
 // that waits t per step finishes N steps in N x t seconds of game time at
 // any frame rate, even when t is shorter than a frame. A wait of zero or
 // fewer seconds waits one frame. Time scale 0 freezes game-time waits;
-// real-time waits go on.
+// real-time waits go on. A real-time wait found more than the engine's
+// maximumDeltaTime behind its deadline (a gap: the app paused, a stalled
+// machine) resumes once and counts its next wait from now, so a gap never
+// fires a run of waits in one frame.
 #pragma once
 
 #include <coroutine>

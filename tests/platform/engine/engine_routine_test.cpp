@@ -212,3 +212,27 @@ TEST_F(EngineTest, InvokeRepeatingKeepsItsRate) {
   for (int i = 0; i < 60; ++i) engine.Step();
   EXPECT_EQ(n, 10);
 }
+
+namespace {
+Routine RealTicks(float wait, int* ticks) {
+  for (;;) {
+    co_await WaitForSecondsRealtime(wait);
+    ++*ticks;
+  }
+}
+}  // namespace
+
+// Real-time waits keep exact time within a frame's step, but a gap (the clock
+// jumping ten minutes) resumes them once, not once per missed wait.
+TEST_F(EngineTest, ARealTimeGapResumesAWaitOnceInsteadOfCatchingUp) {
+  Host* host = GameObject::Create("host")->AddComponent<Host>();
+  int ticks = 0;
+  host->StartCoroutine(RealTicks(0.05f, &ticks));
+  for (int i = 0; i < 60; ++i) engine.Step();  // one second at 60 fps: twenty waits of 50 ms
+  EXPECT_EQ(ticks, 20);
+  clock.Advance(600);
+  engine.Step();
+  EXPECT_EQ(ticks, 21) << "one resume for the whole gap";
+  for (int i = 0; i < 60; ++i) engine.Step();
+  EXPECT_EQ(ticks, 41) << "then exact time again, counted from after the gap";
+}
