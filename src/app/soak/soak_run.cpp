@@ -1,5 +1,6 @@
 #include "app/soak/soak_run.h"
 
+#include <optional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,12 +145,15 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
     // Reopened a minute after the last session's end, by the wall clock.
     ManualClock clock(c.dt, 1767225600 + static_cast<int64_t>(static_cast<double>(played) * c.dt) + 60 * session);
     {
+      // The simulated platform outlives the engine: the game's objects let go
+      // of its services as the engine destroys them.
+      std::optional<SimPlatform> sims;
       Engine engine(&clock);
       engine.dataDir = dir;
       engine.screenWidth = 1280;
       engine.screenHeight = 720;
       engine.Service<SimEvents>();
-      SimPlatform sims(scenario, c.seed, true);
+      sims.emplace(scenario, c.seed, true);
       SoakChecks checks(engine, storePath, ExpectedErrorLines(doc));
       SceneSettings scenes;
       scenes.assetDir = VB_ASSET_DIR;
