@@ -97,7 +97,7 @@ struct Scratch {
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
   NearRows near[2];            // pad (or the source's), then padX
   // One direction's faces and their flatness, by row of every slice (see FindFaces).
-  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows + 8], mergeV[kChunkRows];
+  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkSize * (kChunkSize + 1)], mergeV[kChunkRows];
   uint32_t rows[kChunkSize];  // per slice, bit v: row v has faces
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
