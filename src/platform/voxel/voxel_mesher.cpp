@@ -24,14 +24,9 @@ constexpr int kPadRows = kPad * kPad;
 // What one face's 3 x 3 cells in front of it say. Code bit (b + 1) * 3 + (a + 1)
 // is the cell at offset a along u and b along v. Corners run (-,-) (+,-) (+,+)
 // (-,+); each gets 3 minus its occluders, or 0 when both sides are blocked.
-// kBent: bit 0 when occlusion changes along u (corner 0 != 1 or 3 != 2), bit
-// 32 when it changes along v (0 != 3 or 1 != 2), so a row's faces gather both
-// masks with one shift and or each. Two visible faces side by side share the
-// cells of their common corners, so they have equal occlusion exactly when
-// neither is bent along the direction between them.
+// The table holds them where a quad keeps them (bits 28-35), ready to or in.
 struct FaceCodes {
-  std::array<uint8_t, 512> ao{};
-  std::array<uint64_t, 512> bent{};
+  std::array<uint64_t, 512> ao{};
 };
 constexpr FaceCodes MakeCodes() {
   FaceCodes table{};
@@ -43,8 +38,7 @@ constexpr FaceCodes MakeCodes() {
       int s1 = at(su[k], 0), s2 = at(0, sv[k]), c = at(su[k], sv[k]);
       ao[k] = (s1 && s2) ? 0 : 3 - (s1 + s2 + c);
     }
-    table.ao[code] = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
-    table.bent[code] = uint64_t(!(ao[0] == ao[1] && ao[3] == ao[2])) | uint64_t(!(ao[0] == ao[3] && ao[1] == ao[2])) << 32;
+    table.ao[code] = uint64_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6) << 28;
   }
   return table;
 }
