@@ -91,9 +91,9 @@ struct Scratch {
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
   NearRows near[2];            // pad (or the source's), then padX
   // One direction's faces and their flatness, by row of every slice (see FindFaces).
-  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkSize * (kChunkSize + 1)], mergeV[kChunkRows];
+  uint32_t faces[kChunkRows], flatU[kChunkRows], mergeV[kChunkRows];
   uint32_t rows[kChunkSize];       // per slice, bit v: row v has faces
-  uint32_t mergeRows[kChunkSize];  // the same for faces that merge (chunks of one entry)
+  uint32_t mergeRows[kChunkSize];  // the same for rows with faces that may merge
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
