@@ -148,14 +148,15 @@ bool UseAvx2() {
 #endif
 }
 
-void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad) {
+// The padded grid and, with near, its split rows.
+void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad, NearRows* near) {
 #if VB_MESHER_HAS_AVX2
-  if (UseAvx2()) return avx2::BuildPad(self, neighbours, pad);
+  if (UseAvx2()) return avx2::BuildPad(self, neighbours, pad, near);
 #endif
-  portable::BuildPad(self, neighbours, pad);
+  portable::BuildPad(self, neighbours, pad, near);
 }
 
-void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
+void MeshSource(const Source& src, Scratch& s, ChunkMesh* out, bool nearReady) {
   if (src.drawn == 0) {  // nothing to show: no kernel to choose
     out->quads.clear();
     out->materials.clear();
@@ -165,9 +166,9 @@ void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
     return;
   }
 #if VB_MESHER_HAS_AVX2
-  if (UseAvx2()) return avx2::MeshSource(src, s, out);
+  if (UseAvx2()) return avx2::MeshSource(src, s, out, nearReady);
 #endif
-  portable::MeshSource(src, s, out);
+  portable::MeshSource(src, s, out, nearReady);
 }
 
 size_t IndexBytes(int bits) { return size_t(kChunkVolume) * size_t(bits) / 8; }
@@ -193,14 +194,14 @@ void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   Scratch& s = GetScratch();
   Source src;
   Summarise(chunk, neighbours, &src);
-  if (src.drawn > 0) BuildPad(chunk, neighbours, s.pad);
+  if (src.drawn > 0) BuildPad(chunk, neighbours, s.pad, &s.near[0]);
   src.pad = s.pad;
   src.content = chunk.ContentMask();
   src.index = chunk.IndexData();
   src.bits = chunk.IndexBits();
   src.palette = &chunk.Entry(0);
   src.paletteSize = uint32_t(chunk.PaletteSize());
-  MeshSource(src, s, out);
+  MeshSource(src, s, out, true);
 }
 
 struct MeshSnapshot::Data {
@@ -219,7 +220,7 @@ void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbo
   Source& src = d.src;
   Summarise(chunk, neighbours, &src);
   if (src.drawn == 0) return;
-  BuildPad(chunk, neighbours, d.pad);
+  BuildPad(chunk, neighbours, d.pad, nullptr);
   std::memcpy(d.content, chunk.ContentMask(), sizeof d.content);
   src.bits = chunk.IndexBits();
   d.index.assign(chunk.IndexData(), chunk.IndexData() + IndexBytes(src.bits));
@@ -231,6 +232,6 @@ void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbo
   src.paletteSize = uint32_t(d.palette.size());
 }
 
-void MeshSnapshot::Mesh(ChunkMesh* out) const { MeshSource(d_->src, GetScratch(), out); }
+void MeshSnapshot::Mesh(ChunkMesh* out) const { MeshSource(d_->src, GetScratch(), out, false); }
 
 }  // namespace vb
