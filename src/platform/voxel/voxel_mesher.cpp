@@ -61,6 +61,9 @@ struct Source {
   uint32_t uniform = 0;   // the one drawn entry, when drawn == 1
   int drawn = 0;          // live entries with content
   bool allOpaque = true;  // every drawn entry is opaque
+  // Bit y: layer y has drawn cells. Padded rows (and x layer rows) of a
+  // layer with none within one of it are never read, so they may be stale.
+  uint32_t layers = ~0u;
 };
 
 // One opaque voxel in every cell.
@@ -148,12 +151,22 @@ bool UseAvx2() {
 #endif
 }
 
-// The padded grid and, with near, its split rows.
-void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad, NearRows* near) {
+// The padded grid and, with near, its split rows, in the layers around
+// those set in layers.
+void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint32_t layers, uint64_t* pad,
+              NearRows* near) {
 #if VB_MESHER_HAS_AVX2
-  if (UseAvx2()) return avx2::BuildPad(self, neighbours, pad, near);
+  if (UseAvx2()) return avx2::BuildPad(self, neighbours, layers, pad, near);
 #endif
-  portable::BuildPad(self, neighbours, pad, near);
+  portable::BuildPad(self, neighbours, layers, pad, near);
+}
+
+// Bit y set where layer y of a chunk mask has a cell.
+uint32_t LayersOf(const uint32_t* mask) {
+#if VB_MESHER_HAS_AVX2
+  if (UseAvx2()) return avx2::LayersOf(mask);
+#endif
+  return portable::LayersOf(mask);
 }
 
 void MeshSource(const Source& src, Scratch& s, ChunkMesh* out, bool nearReady) {
@@ -194,7 +207,10 @@ void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   Scratch& s = GetScratch();
   Source src;
   Summarise(chunk, neighbours, &src);
-  if (src.drawn > 0) BuildPad(chunk, neighbours, s.pad, &s.near[0]);
+  if (src.drawn > 0) {
+    src.layers = LayersOf(chunk.ContentMask());
+    BuildPad(chunk, neighbours, src.layers, s.pad, &s.near[0]);
+  }
   src.pad = s.pad;
   src.content = chunk.ContentMask();
   src.index = chunk.IndexData();
@@ -220,7 +236,7 @@ void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbo
   Source& src = d.src;
   Summarise(chunk, neighbours, &src);
   if (src.drawn == 0) return;
-  BuildPad(chunk, neighbours, d.pad, nullptr);
+  BuildPad(chunk, neighbours, ~0u, d.pad, nullptr);
   std::memcpy(d.content, chunk.ContentMask(), sizeof d.content);
   src.bits = chunk.IndexBits();
   d.index.assign(chunk.IndexData(), chunk.IndexData() + IndexBytes(src.bits));
