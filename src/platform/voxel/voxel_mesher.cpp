@@ -61,9 +61,10 @@ struct Source {
   uint32_t uniform = 0;   // the one drawn entry, when drawn == 1
   int drawn = 0;          // live entries with content
   bool allOpaque = true;  // every drawn entry is opaque
-  // Bit y: layer y has drawn cells. Padded rows (and x layer rows) of a
-  // layer with none within one of it are never read, so they may be stale.
-  uint32_t layers = ~0u;
+  // Bit y: layer y has drawn cells; bit x: some cell at x is drawn. Faces
+  // read the occluders next to drawn cells only, so padded rows away from
+  // them may be left stale (see ReadLayers).
+  uint32_t layers = ~0u, columns = ~0u;
 };
 
 // One opaque voxel in every cell.
@@ -161,12 +162,12 @@ void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], ui
   portable::BuildPad(self, neighbours, layers, pad, near);
 }
 
-// Bit y set where layer y of a chunk mask has a cell.
-uint32_t LayersOf(const uint32_t* mask) {
+// Source::layers and columns from the chunk's drawn cells.
+void Occupancy(const uint32_t* content, Source* src) {
 #if VB_MESHER_HAS_AVX2
-  if (UseAvx2()) return avx2::LayersOf(mask);
+  if (UseAvx2()) return avx2::Occupancy(content, src);
 #endif
-  return portable::LayersOf(mask);
+  portable::Occupancy(content, src);
 }
 
 void MeshSource(const Source& src, Scratch& s, ChunkMesh* out, bool nearReady) {
@@ -208,7 +209,7 @@ void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   Source src;
   Summarise(chunk, neighbours, &src);
   if (src.drawn > 0) {
-    src.layers = LayersOf(chunk.ContentMask());
+    Occupancy(chunk.ContentMask(), &src);
     BuildPad(chunk, neighbours, src.layers, s.pad, &s.near[0]);
   }
   src.pad = s.pad;
@@ -228,7 +229,7 @@ struct MeshSnapshot::Data {
   Source src;
 };
 
-MeshSnapshot::MeshSnapshot() : d_(new Data) {}
+MeshSnapshot::MeshSnapshot() : d_(new Data()) {}  // zeroed: rows no face reads are never written
 MeshSnapshot::~MeshSnapshot() = default;
 
 void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27]) {
@@ -236,7 +237,8 @@ void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbo
   Source& src = d.src;
   Summarise(chunk, neighbours, &src);
   if (src.drawn == 0) return;
-  BuildPad(chunk, neighbours, ~0u, d.pad, nullptr);
+  Occupancy(chunk.ContentMask(), &src);
+  BuildPad(chunk, neighbours, src.layers, d.pad, nullptr);
   std::memcpy(d.content, chunk.ContentMask(), sizeof d.content);
   src.bits = chunk.IndexBits();
   d.index.assign(chunk.IndexData(), chunk.IndexData() + IndexBytes(src.bits));
