@@ -107,6 +107,7 @@ struct Scratch {
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
+  std::vector<PackedQuad> bounce;  // see AppendQuads
 };
 
 Scratch& GetScratch() {
