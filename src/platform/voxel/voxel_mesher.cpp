@@ -24,14 +24,9 @@ constexpr int kPadRows = kPad * kPad;
 // What one face's 3 x 3 cells in front of it say. Code bit (b + 1) * 3 + (a + 1)
 // is the cell at offset a along u and b along v. Corners run (-,-) (+,-) (+,+)
 // (-,+); each gets 3 minus its occluders, or 0 when both sides are blocked.
-// kBent: bit 0 when occlusion changes along u (corner 0 != 1 or 3 != 2), bit
-// 32 when it changes along v (0 != 3 or 1 != 2), so a row's faces gather both
-// masks with one shift and or each. Two visible faces side by side share the
-// cells of their common corners, so they have equal occlusion exactly when
-// neither is bent along the direction between them.
+// The table holds them where a quad keeps them (bits 28-35), ready to or in.
 struct FaceCodes {
-  std::array<uint8_t, 512> ao{};
-  std::array<uint64_t, 512> bent{};
+  std::array<uint64_t, 512> ao{};
 };
 constexpr FaceCodes MakeCodes() {
   FaceCodes table{};
@@ -43,8 +38,7 @@ constexpr FaceCodes MakeCodes() {
       int s1 = at(su[k], 0), s2 = at(0, sv[k]), c = at(su[k], sv[k]);
       ao[k] = (s1 && s2) ? 0 : 3 - (s1 + s2 + c);
     }
-    table.ao[code] = uint8_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6);
-    table.bent[code] = uint64_t(!(ao[0] == ao[1] && ao[3] == ao[2])) | uint64_t(!(ao[0] == ao[3] && ao[1] == ao[2])) << 32;
+    table.ao[code] = uint64_t(ao[0] | ao[1] << 2 | ao[2] << 4 | ao[3] << 6) << 28;
   }
   return table;
 }
@@ -61,6 +55,10 @@ struct Source {
   uint32_t uniform = 0;   // the one drawn entry, when drawn == 1
   int drawn = 0;          // live entries with content
   bool allOpaque = true;  // every drawn entry is opaque
+  // Bit y: layer y has drawn cells; bit x: some cell at x is drawn. Faces
+  // read the occluders next to drawn cells only, so padded rows away from
+  // them may be left stale (see ReadLayers).
+  uint32_t layers = ~0u, columns = ~0u;
 };
 
 // One opaque voxel in every cell.
@@ -97,11 +95,13 @@ struct Scratch {
   uint32_t drawX[kChunkRows];  // drawn cells by x layer: [x * 32 + y], bit z
   NearRows near[2];            // pad (or the source's), then padX
   // One direction's faces and their flatness, by row of every slice (see FindFaces).
-  uint32_t faces[kChunkRows], flatU[kChunkRows], flatV[kChunkRows + 8], mergeV[kChunkRows];
-  uint32_t rows[kChunkSize];  // per slice, bit v: row v has faces
+  uint32_t faces[kChunkRows], flatU[kChunkRows], mergeV[kChunkRows];
+  uint32_t rows[kChunkSize];       // per slice, bit v: row v has faces
+  uint32_t mergeRows[kChunkSize];  // the same for rows with faces that may merge
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
   std::vector<PackedQuad> opaque, clear;
+  std::vector<PackedQuad> bounce;  // see AppendQuads
 };
 
 Scratch& GetScratch() {
@@ -147,14 +147,25 @@ bool UseAvx2() {
 #endif
 }
 
-void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint64_t* pad) {
+// The padded grid and, with near, its split rows, in the layers around
+// those set in layers.
+void BuildPad(const VoxelChunk& self, const VoxelChunk* const neighbours[27], uint32_t layers, uint64_t* pad,
+              NearRows* near) {
 #if VB_MESHER_HAS_AVX2
-  if (UseAvx2()) return avx2::BuildPad(self, neighbours, pad);
+  if (UseAvx2()) return avx2::BuildPad(self, neighbours, layers, pad, near);
 #endif
-  portable::BuildPad(self, neighbours, pad);
+  portable::BuildPad(self, neighbours, layers, pad, near);
 }
 
-void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
+// Source::layers and columns from the chunk's drawn cells.
+void Occupancy(const uint32_t* content, Source* src) {
+#if VB_MESHER_HAS_AVX2
+  if (UseAvx2()) return avx2::Occupancy(content, src);
+#endif
+  portable::Occupancy(content, src);
+}
+
+void MeshSource(const Source& src, Scratch& s, ChunkMesh* out, bool nearReady) {
   if (src.drawn == 0) {  // nothing to show: no kernel to choose
     out->quads.clear();
     out->materials.clear();
@@ -164,9 +175,9 @@ void MeshSource(const Source& src, Scratch& s, ChunkMesh* out) {
     return;
   }
 #if VB_MESHER_HAS_AVX2
-  if (UseAvx2()) return avx2::MeshSource(src, s, out);
+  if (UseAvx2()) return avx2::MeshSource(src, s, out, nearReady);
 #endif
-  portable::MeshSource(src, s, out);
+  portable::MeshSource(src, s, out, nearReady);
 }
 
 size_t IndexBytes(int bits) { return size_t(kChunkVolume) * size_t(bits) / 8; }
@@ -192,14 +203,17 @@ void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], 
   Scratch& s = GetScratch();
   Source src;
   Summarise(chunk, neighbours, &src);
-  if (src.drawn > 0) BuildPad(chunk, neighbours, s.pad);
+  if (src.drawn > 0) {
+    Occupancy(chunk.ContentMask(), &src);
+    BuildPad(chunk, neighbours, src.layers, s.pad, &s.near[0]);
+  }
   src.pad = s.pad;
   src.content = chunk.ContentMask();
   src.index = chunk.IndexData();
   src.bits = chunk.IndexBits();
   src.palette = &chunk.Entry(0);
   src.paletteSize = uint32_t(chunk.PaletteSize());
-  MeshSource(src, s, out);
+  MeshSource(src, s, out, true);
 }
 
 struct MeshSnapshot::Data {
@@ -210,7 +224,7 @@ struct MeshSnapshot::Data {
   Source src;
 };
 
-MeshSnapshot::MeshSnapshot() : d_(new Data) {}
+MeshSnapshot::MeshSnapshot() : d_(new Data()) {}  // zeroed: rows no face reads are never written
 MeshSnapshot::~MeshSnapshot() = default;
 
 void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27]) {
@@ -218,7 +232,8 @@ void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbo
   Source& src = d.src;
   Summarise(chunk, neighbours, &src);
   if (src.drawn == 0) return;
-  BuildPad(chunk, neighbours, d.pad);
+  Occupancy(chunk.ContentMask(), &src);
+  BuildPad(chunk, neighbours, src.layers, d.pad, nullptr);
   std::memcpy(d.content, chunk.ContentMask(), sizeof d.content);
   src.bits = chunk.IndexBits();
   d.index.assign(chunk.IndexData(), chunk.IndexData() + IndexBytes(src.bits));
@@ -230,6 +245,6 @@ void MeshSnapshot::Take(const VoxelChunk& chunk, const VoxelChunk* const neighbo
   src.paletteSize = uint32_t(d.palette.size());
 }
 
-void MeshSnapshot::Mesh(ChunkMesh* out) const { MeshSource(d_->src, GetScratch(), out); }
+void MeshSnapshot::Mesh(ChunkMesh* out) const { MeshSource(d_->src, GetScratch(), out, false); }
 
 }  // namespace vb
