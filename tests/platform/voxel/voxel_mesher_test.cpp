@@ -375,7 +375,7 @@ TEST_F(VoxelMesherTest, PortableKernelsMatchBruteForce) {
   CheckRandomChunks();
 }
 
-// The mesher copies its quads into the mesh last; some copies take another
+// The mesher copies its quads into a new mesh last; some copies take another
 // path depending on where the mesh's buffer lies against the mesher's own.
 // Meshes in buffers at many addresses must all hold the same quads.
 TEST_F(VoxelMesherTest, SameQuadsWhereverTheMeshBufferLies) {
@@ -411,6 +411,42 @@ TEST_F(VoxelMesherTest, SameQuadsWhereverTheMeshBufferLies) {
       ASSERT_EQ(mesh.quads.size(), reference.quads.size());
       for (size_t q = 0; q < mesh.quads.size(); ++q)
         ASSERT_EQ(mesh.quads[q].bits, reference.quads[q].bits) << "mesh " << i << " quad " << q;
+    }
+  }
+}
+
+// A remesh writes its first opaque quads over the old mesh's, as far as
+// they fit. Chunks that grow, shrink, empty and change kind, each meshed over
+// the last one's mesh, must match a fresh mesh quad for quad.
+TEST_F(VoxelMesherTest, RemeshOverAnOldMeshMatchesAFreshOne) {
+  const VoxelDefinition* glass = Glass();
+  struct Case {
+    int voxels;
+    int kind;  // 0 stone and glass, 1 stone only, 2 glass only
+  };
+  const Case cases[] = {{300, 0}, {300, 0}, {900, 0}, {40, 0}, {0, 0}, {500, 1}, {500, 1},
+                        {2000, 1}, {100, 1}, {400, 2}, {600, 0}};
+  for (MesherKernel kernel : {MesherKernel::kBest, MesherKernel::kPortable}) {
+    UseKernel use(kernel);
+    std::mt19937 rng(9);
+    ChunkMesh reused;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.voxels << " voxels of kind " << c.kind);
+      world.Clear();
+      for (int i = 0; i < c.voxels; ++i) {
+        const Vector3Int cell{int(rng() % 32), int(rng() % 32), int(rng() % 32)};
+        world.SetVoxel(cell, c.kind == 2 || (c.kind == 0 && i % 4 == 0) ? glass : stock.stone);
+      }
+      world.IsVoxelAt({0, 0, 0}, true);  // the chunk exists even when empty
+      const VoxelChunk* around[27] = {};
+      const VoxelChunk& chunk = *world.FindChunk({0, 0, 0});
+      ChunkMesh fresh;
+      MeshChunk(chunk, around, &fresh);
+      MeshChunk(chunk, around, &reused);
+      ASSERT_EQ(reused.opaqueCount, fresh.opaqueCount);
+      ASSERT_EQ(reused.quads.size(), fresh.quads.size());
+      for (size_t q = 0; q < fresh.quads.size(); ++q) ASSERT_EQ(reused.quads[q].bits, fresh.quads[q].bits) << "quad " << q;
+      EXPECT_LE(reused.quads.capacity(), 2 * fresh.quads.size() + 64);
     }
   }
 }
