@@ -4,21 +4,12 @@
 
 #include <random>
 
+#include "platform/voxel/same_mesh.h"
 #include "platform/voxel/voxel_terrain.h"
 #include "platform/voxel/voxel_world.h"
 
 namespace vb {
 namespace {
-
-bool SameMesh(const ChunkMesh& a, const ChunkMesh& b) {
-  if (a.quads.size() != b.quads.size() || a.opaqueCount != b.opaqueCount) return false;
-  for (size_t i = 0; i < a.quads.size(); ++i) {
-    if (a.quads[i].bits != b.quads[i].bits) return false;
-    const ChunkMaterial &ma = a.materials[a.quads[i].PaletteIndex()], &mb = b.materials[b.quads[i].PaletteIndex()];
-    if (ma.definition != mb.definition || !(ma.tint == mb.tint)) return false;
-  }
-  return true;
-}
 
 // Every chunk of `async` shows what `sync` shows.
 void ExpectSameMeshes(const VoxelWorld& sync, const VoxelWorld& async) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/voxel/same_mesh.h"
 #include "platform/voxel/voxel_world.h"
 
 namespace vb {
@@ -399,7 +400,7 @@ TEST_F(VoxelMesherTest, SameQuadsWhereverTheMeshBufferLies) {
   for (MesherKernel kernel : {MesherKernel::kBest, MesherKernel::kPortable}) {
     UseKernel use(kernel);
     // Buffers of slightly different sizes, all kept alive, land at offsets
-    // all over a page; each is big enough to be meshed into in place.
+    // all over a page; each has room for the whole mesh.
     std::vector<ChunkMesh> meshes(600);
     for (size_t i = 0; i < meshes.size(); ++i) {
       ChunkMesh& mesh = meshes[i];
@@ -407,10 +408,7 @@ TEST_F(VoxelMesherTest, SameQuadsWhereverTheMeshBufferLies) {
       const PackedQuad* buffer = mesh.quads.data();
       MeshChunk(chunk, around, &mesh);
       ASSERT_EQ(mesh.quads.data(), buffer);
-      ASSERT_EQ(mesh.opaqueCount, reference.opaqueCount);
-      ASSERT_EQ(mesh.quads.size(), reference.quads.size());
-      for (size_t q = 0; q < mesh.quads.size(); ++q)
-        ASSERT_EQ(mesh.quads[q].bits, reference.quads[q].bits) << "mesh " << i << " quad " << q;
+      ASSERT_TRUE(SameMesh(mesh, reference)) << "mesh " << i;
     }
   }
 }
@@ -443,9 +441,7 @@ TEST_F(VoxelMesherTest, RemeshOverAnOldMeshMatchesAFreshOne) {
       ChunkMesh fresh;
       MeshChunk(chunk, around, &fresh);
       MeshChunk(chunk, around, &reused);
-      ASSERT_EQ(reused.opaqueCount, fresh.opaqueCount);
-      ASSERT_EQ(reused.quads.size(), fresh.quads.size());
-      for (size_t q = 0; q < fresh.quads.size(); ++q) ASSERT_EQ(reused.quads[q].bits, fresh.quads[q].bits) << "quad " << q;
+      ASSERT_TRUE(SameMesh(reused, fresh));
       EXPECT_LE(reused.quads.capacity(), 2 * fresh.quads.size() + 64);
     }
   }
