@@ -61,13 +61,17 @@ void CharacterSelection::Back() {
   if (ZorbRemoteConfig::Inter_Char_Select_screen) AdsManager::ShowInterstitialAD("Inter_Char_Select_screen");
 }
 
-// A panel shown over the screen from below it (the place-model controls finishing a build) hid it without its
-// back control: the world stayed stopped behind a screen no longer there.
+// A panel shown over the screen from below it (the place-model controls finishing a build, the settings) hid it
+// without its back control: the world stayed stopped behind a screen no longer there, and the player kept
+// wearing the last preview, locked or not.
 void CharacterSelection::OnDisable() {
   MainManager* hub = MainManager::instance.get();
   if (!hub || hub->Panel(Panels::Character) != this) return;
   if (AdController::instance && AdController::instance->IsFullscreenAdBusy()) return;
-  if (hub->characterSelectionGameplay) hub->characterSelectionGameplay->SetCanvasModeToScreenSpaceCamera(false);
+  if (CharacterSelectionGameplay* display = hub->characterSelectionGameplay.get()) {
+    display->SetCanvasModeToScreenSpaceCamera(false);
+    display->SelectCharacter();
+  }
   vb::Time::set_timeScale(1);
 }
 

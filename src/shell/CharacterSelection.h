@@ -33,7 +33,8 @@ class CharacterSelection : public ShopPanel {
   void Start() override;
   void Init() override;
   void Back() override;
-  // Hidden during play by another route than its back control, it starts the world again.
+  // Hidden during play by another route than its back control, it starts the world again and puts
+  // the stored figure back on the player.
   void OnDisable() override;
   void HandleCharacter(int id);
   void Select(int index) override;

@@ -1,4 +1,5 @@
 // Characters and weapons chosen and unlocked by video, in the menu and during play.
+#include <functional>
 #include <vector>
 
 #include "scene_fixture.h"
@@ -130,17 +131,34 @@ TEST_F(SelectionTest, CharacterUnlockedDuringPlayStopsTimeUntilConfirmed) {
   EXPECT_EQ(GamePrefs::CurrentCharacter(), 2);
 }
 
-TEST_F(SelectionTest, LockedChoiceDuringPlayIsNotConfirmedAndThePlayerKeepsTheStoredOne) {
-  Load(2);
-  auto* cs = OpenFromHud<CharacterSelection>("character", "Character");
-  Click("/Canvas/Character/characterParent/Character7");
-  EXPECT_TRUE(Shown("/Player/Character7"));
-  EXPECT_FALSE(Shown("/Canvas/Character/characterParent/back"));
-  cs->Back();  // e.g. a hub that closes it
-  EXPECT_EQ(GamePrefs::CurrentCharacter(), 0);
-  EXPECT_TRUE(Shown("/Player/Character1"));
-  EXPECT_FALSE(Shown("/Player/Character7"));
-  EXPECT_EQ(engine.timeScale(), 1);
+// However the screen goes (its back, or a panel raised over it: the complete panel
+// after PLACE ALL, the settings panel), a locked preview is not kept on the player.
+TEST_F(SelectionTest, ClosingThePanelWithoutConfirmingPutsTheStoredFigureBack) {
+  struct Way {
+    const char* name;
+    std::function<void(CharacterSelection*)> close;
+  };
+  const Way ways[] = {
+      {"its back", [](CharacterSelection* cs) { cs->Back(); }},
+      {"the complete panel", [](CharacterSelection*) { EventManager::HandlePanel(true, Panels::Complete); }},
+      {"the settings panel", [](CharacterSelection*) { EventManager::HandlePanel(true, Panels::Settings); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Load(2);
+    auto* cs = OpenFromHud<CharacterSelection>("character", "Character");
+    Click("/Canvas/Character/characterParent/Character7");
+    EXPECT_TRUE(Shown("/Player/Character7"));
+    EXPECT_FALSE(Shown("/Canvas/Character/characterParent/back"));
+    way.close(cs);
+    engine.Step();
+    EXPECT_FALSE(Shown("/Canvas/Character"));
+    EXPECT_EQ(GamePrefs::CurrentCharacter(), 0);
+    EXPECT_EQ(ShownFigure(), "Character1");
+    EXPECT_TRUE(Shown("/Player/Character1"));
+    EXPECT_FALSE(Shown("/Player/Character7"));
+    EXPECT_EQ(engine.timeScale(), 1);
+  }
 }
 
 // The screen is left by its own control: the keys that open other panels wait, so the
