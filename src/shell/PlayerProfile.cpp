@@ -23,16 +23,17 @@ void PlayerProfile::Start() {
 vb::Routine PlayerProfile::Confirm() {
   SetShown(panel, false);
   if (ZorbRemoteConfig::Inter_User_profile) AdsManager::ShowInterstitialAD("Inter_User_profile");
+  // Stored before the step: an app killed during the loading that follows keeps the profile it was given.
+  std::string name = playerName ? playerName->text() : GamePrefs::PlayerName();
+  if (playerName) GamePrefs::PlayerName(name);
+  if (playerAge) GamePrefs::PlayerAge(playerAge->text());
+  if (gender) GamePrefs::PlayerGender(gender->value());
   if (GamePrefs::FirstTimeCheck() == 2) {
     BeginFirstRunLoading(3);
     co_await vb::WaitForSecondsRealtime(5);
     EndFirstRunLoading();
   }
   ReturnToMenu();
-  std::string name = playerName ? playerName->text() : GamePrefs::PlayerName();
-  if (playerName) GamePrefs::PlayerName(name);
-  if (playerAge) GamePrefs::PlayerAge(playerAge->text());
-  if (gender) GamePrefs::PlayerGender(gender->value());
   if (playerNameText) {
     playerNameText->supportRichText = false;
     playerNameText->text = name;

@@ -1,9 +1,9 @@
 // PlayerProfile.h: the profile screen: name, age and gender.
 //
-// ok confirms: on a first run it stores step 3 and waits five seconds
-// (real time) of fake loading; then, in every case, the menu comes back
-// and the fields are stored as typed. The menu's name label shows the name
-// as plain text, never as markup.
+// ok confirms: the fields are stored as typed; on a first run it then
+// stores step 3 and waits five seconds (real time) of fake loading, so a
+// run killed during it keeps the profile; then the menu comes back. The
+// menu's name label shows the name as plain text, never as markup.
 #pragma once
 
 #include "platform/engine/engine.h"

@@ -52,7 +52,7 @@ TEST_F(MenuSceneTest, FirstRunFromAFreshStoreReachesTheMenu) {
   Get<Dropdown>("/Canvas/profile/gender")->set_value(1);
   Click("/Canvas/profile/ok");
   EXPECT_EQ(GamePrefs::FirstTimeCheck(), 3);
-  EXPECT_FALSE(PlayerPrefs::HasKey(GamePrefs::PLAYER_NAKE_KEY)) << "stored after the loading";
+  EXPECT_EQ(GamePrefs::PlayerName(), "Robin") << "stored with the step, before the loading";
   Wait(5.1);
   EXPECT_TRUE(Shown("/Canvas/menuPanel"));
   EXPECT_FALSE(Shown("/Canvas/profile"));
@@ -78,6 +78,12 @@ TEST_F(MenuSceneTest, InterruptedFirstRunResumesAtTheNextScreen) {
   EXPECT_TRUE(Shown("/Canvas/profile"));
   EXPECT_FALSE(Shown("/Canvas/avatar"));
   EXPECT_FALSE(Shown("/Canvas/menuPanel"));
+  Get<InputField>("/Canvas/profile/playerName")->set_text("Robin");
+  Click("/Canvas/profile/ok");
+  Wait(2);
+  Load(1);
+  EXPECT_TRUE(Shown("/Canvas/menuPanel"));
+  EXPECT_EQ(TextOf("/Canvas/menuPanel/playerName"), "Robin") << "the profile came with the step";
 }
 
 TEST_F(MenuSceneTest, ScreensOpenedFromTheMenuReturnAtOnceAndKeepTheStep) {
