@@ -246,6 +246,12 @@ TEST_F(SelectionTest, OutOfRangeCharacterAndWeaponFallBackToTheFirstWithOneWarni
   OpenFromHud<CharacterSelection>("character", "Character");
   EXPECT_EQ(Get<CharacterSelection>("/Canvas/Character")->currentCharacter, 0);
   EXPECT_TRUE(Shown("/Canvas/Character/characterParent/back"));
+  Click("/Canvas/Character/characterParent/back");
+  OpenFromHud<WeaponSelection>("weapon", "Weapon");
+  Click("/Canvas/Weapon/weaponParent/back");
+  int again = 0;
+  for (const LogLine& l : log.Lines()) again += l.text.find("is out of range") != std::string::npos;
+  EXPECT_EQ(again, 0) << "one warning per key for the run";
 }
 
 // The figures stand on the player's feet and the weapon's grip sits in the right hand.
