@@ -1,6 +1,7 @@
 #include "shell/EnvPickUpRewarded.h"
 
 #include "ads/AdController.h"
+#include "ads/AdController_fixture.h"
 #include "platform/engine/log.h"
 #include "shell/CharacterEnvPickUpRewarded.h"
 #include "shell/GamePrefs.h"
@@ -229,6 +230,36 @@ TEST_F(RewardZoneTest, NoVideoAvailableEmptiesTheBarAndWaitsForTheNextEntry) {
   EXPECT_EQ(starts, 2);
   EXPECT_EQ(log.Count(kFillComplete), 2);
   AdController::instance.reset();
+}
+
+// The video outlives the zone (the scene was left while it played): its reward still counts and unlocks.
+TEST_F(RewardZoneTest, RewardAfterTheZoneIsGoneCountsAndUnlocks) {
+  ResetAdStatics();
+  FakeMediationSdk sdk;
+  GameObject* ads = GameObject::Create("AdController");
+  AdController::instance = ads->AddComponent<AdController>();
+  vb::Debug::SetFilter(vb::LogLevel::Info);  // the controller narrows it when created
+  AdController::instance->StartAdController();
+  sdk.RaiseInitialized();
+  sdk.ready[FakeFormat::Rewarded] = true;
+  sdk.Rewarded.OnAdLoadedEvent(AdsIds::RewardedAdUnitId(), {});
+  StepUntil([] { return AdController::instance->IsRewardedAdAvailable(); }, 600);
+
+  auto* zone = Fox(2, 0);
+  engine.Step();
+  Enter();
+  StepUntil([&] { return sdk.Count("ShowRewardedAd") == 1; }, 10);
+  EXPECT_TRUE(zone->adIsInProgress());
+  Object::Destroy(zone->gameObject());
+  engine.Step();
+  const std::string unit = AdsIds::RewardedAdUnitId();
+  sdk.Rewarded.OnAdDisplayedEvent(unit, {});
+  sdk.Rewarded.OnAdReceivedRewardEvent(unit, {"coins", 1}, {});
+  sdk.Rewarded.OnAdHiddenEvent(unit, {});
+  engine.Step();
+  EXPECT_EQ(GamePrefs::GetCharacterRewardedCounter(5), 3);
+  EXPECT_EQ(GamePrefs::GetCharacterStatus(5), 1);
+  ResetAdStatics();
 }
 
 TEST_F(RewardZoneTest, ItemOutOfRangeFallsBackToTheFirstWithOneWarning) {
