@@ -1,7 +1,8 @@
-// The gameplay scene's settings panel, its sound players and its in-game menu.
+// The gameplay scene's settings panel, its sound players (sound_players.h) and its in-game menu.
 #include "ads/AdsManager.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
+#include "scenes/sound_players.h"
 #include "scenes/sound_switches.h"
 #include "scenes/ui_kit.h"
 #include "scenes/gameplay_parts.h"
@@ -11,57 +12,14 @@
 #include "shell/Gameplay.h"
 #include "shell/Settings.h"
 #include "shell/Settings_Panel.h"
-#include "shell/SoundHandler.h"
-#include "shell/Sound_Manager.h"
 #include "shell/levelmanag.h"
 
 namespace vb {
-namespace {
-
-AudioSource* MakeSource(Transform* parent, const std::string& name, std::shared_ptr<AudioMixerGroup> group) {
-  GameObject* go = GameObject::Create(name);
-  go->transform()->SetParent(parent, false);
-  auto* src = go->AddComponent<AudioSource>();
-  src->playOnAwake = false;
-  src->outputAudioMixerGroup = std::move(group);
-  return src;
-}
-
-std::shared_ptr<AudioClip> Clip(const std::string& path) {
-  auto clip = Resources::Load<AudioClip>(path);
-  if (!clip) Debug::LogWarning("Sound not found: " + path);
-  return clip;
-}
-
-void MakeSoundPlayers() {
-  GameObject* handlerGo = GameObject::Create("SoundHandler");
-  auto* handler = handlerGo->AddComponent<SoundHandler>();
-  handler->sfxSource = MakeSource(handlerGo->transform(), "sfxSource", GameAudio::SfxGroup());
-  AudioSource* bg = MakeSource(handlerGo->transform(), "bgSource", GameAudio::MusicGroup());
-  bg->set_clip(Clip("Sounds/BG/BG1"));
-  bg->loop = true;
-  handler->bgSource = bg;
-
-  // Made in every gameplay scene; only the first one lives on (the rest destroy themselves).
-  GameObject* musicGo = GameObject::Create("Sound_Manager");
-  auto* music = musicGo->AddComponent<Sound_Manager>();
-  music->BG_audioSource = MakeSource(musicGo->transform(), "BG_audioSource", GameAudio::MusicGroup());
-  for (const char* track : {"Sounds/BG/BG1", "Sounds/BG/BG2", "Sounds/BG/BG3"})
-    if (auto clip = Clip(track)) music->BG_AudioClips.push_back(clip);
-  music->Player_Sfx_audioSource = MakeSource(musicGo->transform(), "Player_Sfx_audioSource", GameAudio::SfxGroup());
-  music->Hit_Sfx = Clip("Sounds/HitBat");
-  music->SwingWeapon = Clip("Sounds/Whoosh");
-  music->GrabSfx = Clip("Sounds/GrabBat");
-  music->CollectCashSfx = Clip("Sounds/CollectCash");
-}
-
-}  // namespace
 
 void AddSettingsAndAudio(GameplayContext& ctx) {
   // Whatever scene came before, the stored switches hold from this scene's first frame.
   GameAudio::ApplyStoredSwitches();
-  MakeSoundPlayers();
-  if (ctx.camera && !ctx.camera->GetComponent<AudioListener>()) ctx.camera->gameObject()->AddComponent<AudioListener>();
+  MakeSoundPlayers(ctx.camera);
 
   if (!ctx.canvas) return;
   Image* shade = CreateImage(ctx.canvas->transform(), "Settings", {0, 0, 0, 0.55f});

@@ -9,6 +9,7 @@
 #include "scenes/figures.h"
 #include "scenes/ui_kit.h"
 #include "scenes/selection_screens.h"
+#include "scenes/sound_players.h"
 #include "scenes/sound_switches.h"
 #include "shell/AutoDisable.h"
 #include "shell/AvatarSelection.h"
@@ -248,6 +249,7 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
   camGo->transform()->set_position({0, 0.2f, -5.6f});
   auto* cam = camGo->AddComponent<Camera>();
   cam->backgroundColor = kMenuBackground;
+  MakeSoundPlayers(cam);
 
   Canvas* canvas = SceneCanvas("Canvas");
   Transform* c = canvas->transform();

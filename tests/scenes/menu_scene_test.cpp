@@ -8,6 +8,8 @@
 #include "shell/GameAudio.h"
 #include "shell/GamePrefs.h"
 #include "shell/Menumanager.h"
+#include "shell/SoundHandler.h"
+#include "shell/Sound_Manager.h"
 #include "shell/UIMenu.h"
 
 using namespace vb;
@@ -134,6 +136,26 @@ TEST_F(MenuSceneTest, StoredSwitchesHoldFromTheTitleAndTheMenusSettingsTurnThem)
   Click("/Canvas/setting/settingCloseBtn");
   EXPECT_FALSE(Shown("/Canvas/setting"));
   EXPECT_TRUE(Shown("/Canvas/menuPanel"));
+}
+
+// The menu has the game's sound players: the switches click and the music starts there and plays on into the game.
+TEST_F(MenuSceneTest, MenuClicksAndItsMusicPlaysOnIntoTheGame) {
+  GamePrefs::FirstTimeCheck(3);
+  Load(1);
+  Ref<Sound_Manager> music = Sound_Manager::instance;
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->BG_audioSource->isPlaying());
+  auto* handler = engine.FindObjectOfType<SoundHandler>();
+  ASSERT_TRUE(handler);
+  Click("/Canvas/menuPanel/settingBtn");
+  Click("/Canvas/setting/soundButton");
+  EXPECT_EQ(handler->sfxSource->oneShotCount(), 1) << "the click";
+  EXPECT_TRUE(engine.FindObjectOfType<AudioListener>());
+  Load(2);
+  engine.Step();
+  EXPECT_EQ(Sound_Manager::instance.get(), music.get());
+  EXPECT_EQ(engine.FindObjectsOfType<Sound_Manager>().size(), 1u);
+  EXPECT_TRUE(music->BG_audioSource->isPlaying());
 }
 
 TEST_F(MenuSceneTest, TypedNamesAreShownAsPlainText) {
