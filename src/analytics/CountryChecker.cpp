@@ -1,5 +1,6 @@
 #include "analytics/CountryChecker.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "analytics/RemoteText.h"
@@ -20,10 +21,12 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
+// The path goes on the end of the address's own path, before its query or fragment.
 std::string CountryUrl(const std::string& base) {
-  std::string url = base;
+  const size_t tail = std::min(base.find_first_of("?#"), base.size());
+  std::string url = base.substr(0, tail);
   while (!url.empty() && url.back() == '/') url.pop_back();
-  return url + "/country";
+  return url + "/country" + base.substr(tail);
 }
 
 }  // namespace

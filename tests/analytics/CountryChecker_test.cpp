@@ -91,6 +91,27 @@ TEST_F(CountryCheckerTest, TheAnswerSetsTheFlagOnlyForRU) {
   }
 }
 
+// "/country" goes on the end of the address's path, never into its query.
+TEST_F(CountryCheckerTest, TheCountryPathGoesOnTheAddressPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/country"},
+      {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/country"},
+      {"http://127.0.0.1/c", "http://127.0.0.1/c/country"},
+      {"http://127.0.0.1/c?x=1", "http://127.0.0.1/c/country?x=1"},
+      {"http://127.0.0.1/c/?x=1&y=/z", "http://127.0.0.1/c/country?x=1&y=/z"},
+      {"http://127.0.0.1?x=1", "http://127.0.0.1/country?x=1"},
+      {"http://127.0.0.1/c#top", "http://127.0.0.1/c/country#top"},
+  };
+  for (const auto& [base, asked] : cases) {
+    SCOPED_TRACE(base);
+    std::string url;
+    CountryChecker::sendRequest = [&](const std::string& u, CountryChecker::Completion) { url = u; };
+    CountryChecker::countryServiceUrl = base;
+    vb::GameObject::Create("Country")->AddComponent<CountryChecker>();
+    EXPECT_EQ(url, asked);
+  }
+}
+
 TEST_F(CountryCheckerTest, NoAnswerWithinTheLimitIsAnErrorAndALateRUIsIgnored) {
   StartWithRequest();
   LogCapture cap;
