@@ -6,8 +6,10 @@
 // the folder, or the file given and its ".1", and prints: the sessions (events
 // and time span of each), the session milestones reached (Session_N_Minutes:
 // how many sessions reached each), the ad impressions and revenue by format
-// and placement (the "ad_impression" events: "ad_format", "placement" when it
-// is there, "value" in "currency"), and the ad kinds shown ("Ads_Analysis").
+// (the "ad_impression" events: "ad_format", "value" in "currency"; the game's
+// six parameters name no placement, and no other event carries both a
+// placement and a revenue, so there is no split by placement), and the ad
+// kinds shown ("Ads_Analysis").
 // A line that is not an event of the sink's format is counted and skipped.
 // Exit status: 0 when a file was read, 1 when there was none, 2 on bad usage.
 #include <cmath>
@@ -40,7 +42,7 @@ struct Report {
   long events = 0, bad = 0;
   std::map<std::string, Session> sessions;
   std::map<int, std::set<std::string>> milestones;                       // minute -> sessions
-  std::map<std::pair<std::string, std::string>, Impressions> impressions;  // format, placement
+  std::map<std::string, Impressions> impressions;                          // by format
   std::map<std::string, long> adKinds;
 };
 
@@ -81,7 +83,7 @@ bool ReadLine(const std::string& line, Report& r) {
 
   if (int minute = MilestoneMinute(n)) r.milestones[minute].insert(s);
   if (n == "ad_impression") {
-    Impressions& im = r.impressions[{Text(*params, "ad_format", "(no format)"), Text(*params, "placement", "-")}];
+    Impressions& im = r.impressions[Text(*params, "ad_format", "(no format)")];
     ++im.count;
     auto value = params->find("value");
     double v = value != params->end() && value->is_number() ? value->get<double>() : 0;
@@ -129,19 +131,14 @@ void Print(const Report& r) {
   if (r.milestones.empty()) printf("  none\n");
   for (auto& [minute, who] : r.milestones) printf("  Session_%d_Minutes: %zu\n", minute, who.size());
 
-  printf("ad impressions and revenue by format and placement:\n");
+  printf("ad impressions and revenue by format:\n");
   if (r.impressions.empty()) printf("  none\n");
-  std::map<std::string, Impressions> byFormat;
   Impressions all;
-  for (auto& [key, im] : r.impressions) {
-    printf("  %s / %s: %ld, %s\n", key.first.c_str(), key.second.c_str(), im.count, Money(im.revenue).c_str());
-    for (Impressions* sum : {&byFormat[key.first], &all}) {
-      sum->count += im.count;
-      for (auto& [cur, v] : im.revenue) sum->revenue[cur] += v;
-    }
+  for (auto& [format, im] : r.impressions) {
+    printf("  %s: %ld, %s\n", format.c_str(), im.count, Money(im.revenue).c_str());
+    all.count += im.count;
+    for (auto& [cur, v] : im.revenue) all.revenue[cur] += v;
   }
-  for (auto& [format, im] : byFormat)
-    printf("  %s, all placements: %ld, %s\n", format.c_str(), im.count, Money(im.revenue).c_str());
   if (!r.impressions.empty()) printf("  total: %ld, %s\n", all.count, Money(all.revenue).c_str());
 
   printf("ad kinds shown (Ads_Analysis):\n");

@@ -28,14 +28,17 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
   AnalyticsSink& sink = AnalyticsSink::Of(engine);
   sink.maxFileBytes = 1200;  // the first session ends up in the rotated file
   sink.set_session("run-1");
-  auto impression = [&](const char* format, const char* placement, double value) {
-    std::vector<AnalyticsParam> p = {{"ad_platform", "AppLovin"}, {"ad_source", "sim"}, {"ad_unit_name", "unit"},
-                                     {"ad_format", format},       {"value", value},     {"currency", "USD"}};
-    if (placement) p.emplace_back("placement", placement);
-    sink.LogEvent("ad_impression", p);
+  // The game's six parameters: no placement among them.
+  auto impression = [&](const char* format, double value) {
+    sink.LogEvent("ad_impression", {{"ad_platform", "AppLovin"},
+                                    {"ad_source", "sim"},
+                                    {"ad_unit_name", "unit"},
+                                    {"ad_format", format},
+                                    {"value", value},
+                                    {"currency", "USD"}});
   };
   sink.LogEvent("Session_1_Minutes");
-  impression("INTER", "Inter_Setting", 0.01);
+  impression("INTER", 0.01);
   sink.LogEvent("Ads_Analysis", {{"1.0", "ad_interstitial"}});  // its parameter is dropped: a bad name
   sink.LogEvent("Ads_Analysis", {{"v1_0", "ad_interstitial"}});
   clock.Advance(120);
@@ -43,9 +46,9 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
   sink.Flush();
   sink.set_session("run-2");
   sink.LogEvent("Session_1_Minutes");
-  impression("INTER", "Inter_Setting", 0.02);
-  impression("REWARDED", "Get_Houses_Formats", 0.25);
-  impression("BANNER", nullptr, 0.001);
+  impression("INTER", 0.02);
+  impression("REWARDED", 0.25);
+  impression("BANNER", 0.001);
   sink.LogEvent("Ads_Analysis", {{"v1_0", "ad_rewarded"}});
   clock.Advance(30);
   sink.LogEvent("Session_10_Minutes_later");  // not a milestone
@@ -71,13 +74,10 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
             "milestones reached (sessions):\n"
             "  Session_1_Minutes: 2\n"
             "  Session_2_Minutes: 1\n"
-            "ad impressions and revenue by format and placement:\n"
-            "  BANNER / -: 1, 0.001000 USD\n"
-            "  INTER / Inter_Setting: 2, 0.030000 USD\n"
-            "  REWARDED / Get_Houses_Formats: 1, 0.250000 USD\n"
-            "  BANNER, all placements: 1, 0.001000 USD\n"
-            "  INTER, all placements: 2, 0.030000 USD\n"
-            "  REWARDED, all placements: 1, 0.250000 USD\n"
+            "ad impressions and revenue by format:\n"
+            "  BANNER: 1, 0.001000 USD\n"
+            "  INTER: 2, 0.030000 USD\n"
+            "  REWARDED: 1, 0.250000 USD\n"
             "  total: 4, 0.281000 USD\n"
             "ad kinds shown (Ads_Analysis):\n"
             "  ad_interstitial: 1\n"
