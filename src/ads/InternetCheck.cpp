@@ -16,17 +16,21 @@ void InternetCheck::Internet() { CheckConnection(); }
 
 void InternetCheck::CheckConnection() {
   if (vb::Network::internetReachability() == vb::NetworkReachability::NotReachable) {
-    Debug::Log("No internet connection");
+    // A wait for another alert checks every frame: its line is written once, at its start.
+    if (!waitingForOtherAlert_) Debug::Log("No internet connection");
     // The open alert's close checks again: a second one would only stack.
     if (alert && alert->open()) return;
     // Another alert is up (the ads' "Try Later"): ask once it is closed.
     if (vb::NativeDialogs::Current().IsAlertOpen()) {
+      waitingForOtherAlert_ = true;
       if (!IsInvoking("Internet")) Invoke("Internet", 0, [this] { Internet(); });
       return;
     }
+    waitingForOtherAlert_ = false;
     ShowNativeAlert();
     return;
   }
+  waitingForOtherAlert_ = false;
   // Retry while already watching must not start a second chain.
   if (!IsInvoking("Internet")) Invoke("Internet", 0, [this] { Internet(); });
 }

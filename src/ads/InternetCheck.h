@@ -10,6 +10,8 @@
 // alerting (an alert open, nothing scheduled). There is never more than one
 // scheduled check nor more than one open alert, however often retry is
 // pressed. When the dialog gives no alert back, retry is the way out.
+// "No internet connection" is logged at each check that finds the device
+// offline, but once for a whole wait for another alert to close.
 #pragma once
 
 #include <memory>
@@ -38,4 +40,5 @@ class InternetCheck : public vb::MonoBehaviour {
  private:
   void Unsubscribe();
   bool subscribed_ = false;
+  bool waitingForOtherAlert_ = false;
 };

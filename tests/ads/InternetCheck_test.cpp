@@ -140,13 +140,18 @@ TEST_F(InternetCheckTest, AnotherOpenAlertIsWaitedForNotStackedOn) {
   engine.Step();
   auto other = vb::NativeDialogs::Current().ShowAlert("Try Later", "Ad is Not Available right now.");
   Net(NetworkReachability::NotReachable);
-  for (int i = 0; i < 5; ++i) engine.Step();
+  for (int i = 0; i < 300; ++i) engine.Step();
   EXPECT_EQ(dialogs.shown, 1);
   EXPECT_EQ(dialogs.OpenCount(), 1);
   EXPECT_TRUE(c->watching());
+  EXPECT_EQ(log.Count("No internet connection"), 1) << "once for the wait, not every frame";
   dialogs.Close(0);
   engine.Step();
   ASSERT_EQ(dialogs.shown, 2);
   EXPECT_EQ(dialogs.alerts[1]->title, "No Internet Connection");
   EXPECT_EQ(dialogs.OpenCount(), 1);
+  EXPECT_EQ(log.Count("No internet connection"), 1) << "the wait's own alert";
+  // Closed while still offline: a new check, a new line.
+  dialogs.Close(0);
+  EXPECT_EQ(log.Count("No internet connection"), 2);
 }
