@@ -63,7 +63,18 @@ std::string Text(const json& params, const char* key, const std::string& fallbac
                                                                                   : fallback;
 }
 
+bool ReadEvent(const std::string& line, Report& r);
+
+// A line the reader throws at (a number no double holds) is as bad as any other.
 bool ReadLine(const std::string& line, Report& r) {
+  try {
+    return ReadEvent(line, r);
+  } catch (const json::exception&) {
+    return false;
+  }
+}
+
+bool ReadEvent(const std::string& line, Report& r) {
   json e = json::parse(line, nullptr, false);
   if (e.is_discarded() || !e.is_object()) return false;
   auto t = e.find("t"), session = e.find("session"), name = e.find("name"), params = e.find("params");

@@ -34,17 +34,21 @@ class JsonHelper {
   static bool TryFromJson(const std::string& json, std::vector<T>& out) {
     // Parsed on its own, not wrapped: a text like `[1], "array": ["a"]` would
     // otherwise slip a different array in.
-    const vb::Json j = vb::Json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return false;
-    std::vector<T> items;
-    items.reserve(j.size());
-    for (const auto& e : j) {
-      T item{};
-      if (!vb::json_detail::Read(e, item)) return false;
-      items.push_back(std::move(item));
+    try {
+      const vb::Json j = vb::Json::parse(json, nullptr, false);
+      if (j.is_discarded() || !j.is_array()) return false;
+      std::vector<T> items;
+      items.reserve(j.size());
+      for (const auto& e : j) {
+        T item{};
+        if (!vb::json_detail::Read(e, item)) return false;
+        items.push_back(std::move(item));
+      }
+      out = std::move(items);
+      return true;
+    } catch (const vb::Json::exception&) {
+      return false;  // malformed all the same
     }
-    out = std::move(items);
-    return true;
   }
 
  private:

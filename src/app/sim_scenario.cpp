@@ -342,14 +342,19 @@ const std::vector<SimSection>& SimSections() {
 }  // namespace
 
 bool ParseSimScenario(const std::string& text, SimScenario& out, std::string& error) {
+  // Every fault of the reader is bad input: a syntax error, and also a number no double holds (1e400).
+  auto fault = [&](const char* head, const json::exception& e) {
+    std::string what = e.what();
+    if (size_t at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos) what = what.substr(at + 2);
+    if (what.size() > 200) what = what.substr(0, 200) + "...";
+    error = head + what;
+    return false;
+  };
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (size_t at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos) what = what.substr(at + 2);
-    error = "not JSON: " + what;
-    return false;
+  } catch (const json::exception& e) {
+    return fault("not JSON: ", e);
   }
   SimScenario s;
   try {
@@ -371,6 +376,8 @@ bool ParseSimScenario(const std::string& text, SimScenario& out, std::string& er
   } catch (const Bad& e) {
     error = e.what();
     return false;
+  } catch (const json::exception& e) {
+    return fault("the scenario: ", e);
   }
   s.raw = std::move(doc);
   out = std::move(s);

@@ -168,7 +168,7 @@ TEST(RemoteDocument, OnlyAnObjectOfStrings) {
   } cases[] = {
       {R"({})", true},          {R"({"a": "1", "b": ""})", true}, {R"({"a": 1})", false}, {R"({"a": null})", false},
       {R"({"a": {"b": "c"}})", false}, {R"("text")", false},      {"", false},            {"{\"a\": \"1\"", false},
-      {"[]", false},
+      {"[]", false},            {R"({"a": "1", "b": 1e400})", false}, {R"({"a": -1e400})", false},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> out;

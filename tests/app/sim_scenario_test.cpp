@@ -61,7 +61,7 @@ TEST(SimScenario, AnEmptyScenarioKeepsEveryDefault) {
 
 TEST(SimScenario, MistakesAreNamedByTheirPlace) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* error;  // the start of the message
   };
   const Case cases[] = {
@@ -96,6 +96,9 @@ TEST(SimScenario, MistakesAreNamedByTheirPlace) {
       {R"([1, 2])", "the scenario: an object, not an array"},
       {R"({"seed": 1,})", "not JSON: parse error at line 1, column 12"},
       {"", "not JSON: "},
+      {R"({"seed": 1e400})", "not JSON: number overflow parsing '1e400'"},
+      {R"({"device": {"ramMB": -1e400}})", "not JSON: number overflow parsing '-1e400'"},
+      {"{\"seed\": 1, \"x\": [" + std::string(400, '9') + "]}", "not JSON: number overflow parsing '9999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -60,6 +60,7 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
         << "{\"t\": 1, \"session\": \"run-3\", \"params\": {}}\n"                 // no name
         << "{\"t\": \"x\", \"session\": \"run-3\", \"name\": \"a\", \"params\": {}}\n"  // t not a number
         << "[1, 2]\n"
+        << "{\"t\": 1e400, \"session\": \"run-3\", \"name\": \"a\", \"params\": {}}\n"  // no double holds t
         << "\n"
         << "{\"t\": 1767225750.5, \"session\": \"run-2\", \"name\": \"ad_impr";  // cut by a crash
   }
@@ -67,7 +68,7 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
   vbtest::ToolRun r = vbtest::RunTool(VB_ANALYTICS_REPORT, "'" + dir.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
-            "analytics report: 2 files, 11 events, 5 bad lines skipped\n"
+            "analytics report: 2 files, 11 events, 6 bad lines skipped\n"
             "sessions: 2\n"
             "  run-1: 5 events over 120.0 s\n"
             "  run-2: 6 events over 30.0 s\n"

@@ -36,16 +36,20 @@ const char* ToString(RemoteSimSettings::Result result) {
 }
 
 bool ParseRemoteDocument(const std::string& text, std::map<std::string, std::string>& out, std::string& why) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return why = "not JSON", false;
-  if (!doc.is_object()) return why = "not a JSON object", false;
-  std::map<std::string, std::string> values;
-  for (auto& [key, v] : doc.items()) {
-    if (!v.is_string()) return why = "the value of '" + SafeLogText(key, 60) + "' is not a string", false;
-    values[key] = v.get<std::string>();
+  try {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return why = "not JSON", false;
+    if (!doc.is_object()) return why = "not a JSON object", false;
+    std::map<std::string, std::string> values;
+    for (auto& [key, v] : doc.items()) {
+      if (!v.is_string()) return why = "the value of '" + SafeLogText(key, 60) + "' is not a string", false;
+      values[key] = v.get<std::string>();
+    }
+    out = std::move(values);
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return why = "not JSON", false;  // whatever the reader throws at is malformed too
   }
-  out = std::move(values);
-  return true;
 }
 
 SimRemoteConfig::SimRemoteConfig(RemoteSimSettings settings) : settings_(std::move(settings)) {

@@ -21,7 +21,8 @@
 // - enumerations are written and read as their numbers;
 // - a vector is replaced by the array's elements, each read onto a default
 //   element;
-// - text that is not a JSON object gives false and leaves the record as it was.
+// - text that is not a JSON object (or that the reader throws at, such as a
+//   number no double holds) gives false and leaves the record as it was.
 // Members are written in declaration order; floats are written with the
 // shortest digits that read back to the same float (0.1f is 0.1).
 //
@@ -203,9 +204,18 @@ class JsonUtility {
   // untouched, when `text` is not a JSON object.
   template <class T>
   static bool FromJsonOverwrite(const std::string& text, T& obj) {
-    const Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
-    return json_detail::Read(j, obj);
+    // Whatever the reader throws is malformed text too: the record is read
+    // on a copy so that it stays as it was.
+    try {
+      const Json j = Json::parse(text, nullptr, false);
+      if (j.is_discarded() || !j.is_object()) return false;
+      T read = obj;
+      if (!json_detail::Read(j, read)) return false;
+      obj = std::move(read);
+      return true;
+    } catch (const Json::exception&) {
+      return false;
+    }
   }
 
   // A default record with the members of `text` read onto it.

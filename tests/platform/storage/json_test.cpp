@@ -161,7 +161,7 @@ TEST(JsonUtilityTest, TextThatIsNotAnObjectLeavesTheRecordAlone) {
   before.i = 99;
   before.names = {"x"};
   for (const char* text : {"", "   ", "{", "not json", R"({"i": 1,})", R"({"i": 1} trailing)",
-                           "[1, 2]", "5", "\"text\"", "null", "{'i': 1}"}) {
+                           "[1, 2]", "5", "\"text\"", "null", "{'i': 1}", R"({"i": 1e400})", R"({"f": -1e400})"}) {
     SCOPED_TRACE(text);
     Doc doc = before;
     EXPECT_FALSE(JsonUtility::FromJsonOverwrite(text, doc));
