@@ -64,14 +64,16 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
         << "\n"
         << "{\"t\": 1767225750.5, \"session\": \"run-2\", \"name\": \"ad_impr";  // cut by a crash
   }
+  sink.LogEvent("Ads_Analysis", {{"v1_0", "ad_banner"}});  // the run after the crash: its own line
+  sink.Flush();
 
   vbtest::ToolRun r = vbtest::RunTool(VB_ANALYTICS_REPORT, "'" + dir.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
-            "analytics report: 2 files, 11 events, 6 bad lines skipped\n"
+            "analytics report: 2 files, 12 events, 6 bad lines skipped\n"
             "sessions: 2\n"
             "  run-1: 5 events over 120.0 s\n"
-            "  run-2: 6 events over 30.0 s\n"
+            "  run-2: 7 events over 30.0 s\n"
             "milestones reached (sessions):\n"
             "  Session_1_Minutes: 2\n"
             "  Session_2_Minutes: 1\n"
@@ -81,6 +83,7 @@ TEST_F(AnalyticsReportTest, SummarisesSessionsMilestonesAndAdRevenue) {
             "  REWARDED: 1, 0.250000 USD\n"
             "  total: 4, 0.281000 USD\n"
             "ad kinds shown (Ads_Analysis):\n"
+            "  ad_banner: 1\n"
             "  ad_interstitial: 1\n"
             "  ad_rewarded: 1\n");
 }

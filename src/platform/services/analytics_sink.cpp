@@ -1,5 +1,7 @@
 #include "platform/services/analytics_sink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -40,6 +42,37 @@ std::string ValueText(const AnalyticsValue& v) {
 }
 
 const char* kNameRule = "1 to 40 letters, digits or underscores, starting with a letter";
+
+bool EndsWithNewline(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // nothing to end; the append reports what is wrong
+  struct stat st {};
+  char last = '\n';
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
+  ::close(fd);
+  return last == '\n';
+}
+
+// Appends `data` with as few writes as the system allows (one, unless it cuts a write short).
+bool AppendAll(const std::string& file, const std::string& data, std::string& failure) {
+  if (data.empty()) return true;
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    failure = std::strerror(errno);
+    return false;
+  }
+  for (size_t done = 0; done < data.size();) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = n < 0 ? std::strerror(errno) : "nothing written";
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+  return failure.empty();
+}
 
 }  // namespace
 
@@ -133,29 +166,30 @@ bool AnalyticsSink::Flush() {
   if (std::string dir = folder(); !dir.empty() && !fs::is_directory(dir, ec)) fs::create_directories(dir, ec);
   uint64_t size = 0;
   if (auto s = fs::file_size(file, ec); !ec) size = s;
+  // A line cut short by a kill or a full disk is ended first: what follows must not join it.
+  bool torn = size > 0 && !EndsWithNewline(file);
   std::string failure;
-  FILE* f = fopen(file.c_str(), "ab");
-  if (!f) failure = std::strerror(errno);
-  for (size_t i = 0; f && i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+  std::string chunk;  // what goes to the current file, in one write
+  for (const std::string& line : lines) {
     if (size > 0 && size + line.size() > maxFileBytes) {
-      fclose(f);
+      if (!AppendAll(file, chunk, failure)) break;
+      chunk.clear();
       fs::rename(file, file + ".1", ec);
       if (ec && !warnedRotate_) {
         warnedRotate_ = true;
         Debug::LogWarning("Analytics: cannot move " + file + " aside (" + ec.message() + "); it grows past its cap");
       }
-      if (!ec) size = 0;
-      f = fopen(file.c_str(), "ab");
-      if (!f) {
-        failure = std::strerror(errno);
-        break;
-      }
+      if (!ec) size = 0, torn = false;
     }
-    if (fwrite(line.data(), 1, line.size(), f) != line.size()) failure = std::strerror(errno);
+    if (torn) {
+      chunk += '\n';
+      ++size;
+      torn = false;
+    }
+    chunk += line;
     size += line.size();
   }
-  if (f && fclose(f) != 0 && failure.empty()) failure = std::strerror(errno);
+  if (failure.empty()) AppendAll(file, chunk, failure);
   if (failure.empty()) return true;
   if (!warnedUnwritable_) {
     warnedUnwritable_ = true;

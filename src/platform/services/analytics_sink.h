@@ -18,7 +18,10 @@
 // persistent object), on Flush, and when the sink goes with its engine. A line
 // that would take the file past maxFileBytes first moves it to
 // analytics.jsonl.1 (replacing the older one), so the two stay under about
-// twice the cap.
+// twice the cap. A flush writes its lines with one write where they fit (up
+// to a rotation), and a file found ending in a line cut short (a kill or a
+// full disk mid-write) gets that line ended first, so the events after it
+// stay whole lines; the cut one is skipped by the report.
 //
 // The usual analytics limits hold: an event name, and every parameter name,
 // is 1 to 40 letters, digits and underscores starting with a letter; at most

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine_fixture.h"
+#include "full_disk.h"
 #include "platform/engine/log.h"
 
 namespace vb {
@@ -182,6 +183,37 @@ TEST_F(AnalyticsSinkTest, CappedWithOneRotatedFileKeepingTheNewestEvents) {
         << all[i];
   // The old file moved aside only when the next line would not fit.
   EXPECT_GT(fs::file_size(dir / "analytics.jsonl.1") + older[0].size() + 1, 400u);
+}
+
+// A line cut short (a kill mid-write, a full disk) is ended before the next flush appends, so the
+// events after it are whole lines of their own.
+TEST_F(AnalyticsSinkTest, ATornLastLineIsEndedBeforeTheNextEvents) {
+  auto parses = [](const std::string& l) { return !nlohmann::json::parse(l, nullptr, false).is_discarded(); };
+  std::ofstream(dir / "analytics.jsonl", std::ios::binary) << "{\"t\": 1, \"session\": \"s0\", \"name\": \"ad_impr";
+  sink().LogEvent("after_kill");
+  ASSERT_TRUE(sink().Flush());
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(parses(lines[0]));
+  EXPECT_TRUE(parses(lines[1])) << lines[1];
+
+  {
+    LogCapture cap;
+    FullDisk full(fs::file_size(dir / "analytics.jsonl") + 100);  // room for a line and a bit
+    for (const char* name : {"fits", "cut", "lost"}) sink().LogEvent(name);
+    EXPECT_FALSE(sink().Flush());
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_EQ(cap.Lines()[0].text.rfind("Analytics: cannot write", 0), 0u) << cap.Lines()[0].text;
+  }
+  sink().LogEvent("after_full");
+  ASSERT_TRUE(sink().Flush());
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[2].find("\"fits\""), std::string::npos);
+  EXPECT_TRUE(parses(lines[2]));
+  EXPECT_FALSE(parses(lines[3])) << "cut where the disk was full";
+  EXPECT_NE(lines[4].find("\"after_full\""), std::string::npos);
+  EXPECT_TRUE(parses(lines[4])) << lines[4];
 }
 
 TEST_F(AnalyticsSinkTest, AnUnwritableFolderIsOneWarningAndTheGameGoesOn) {
