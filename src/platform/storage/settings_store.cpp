@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -48,6 +50,21 @@ int Exec(sqlite3* db, const char* sql, std::string* first = nullptr) {
   }
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A file path as the path of a "file:" URI: every byte but the plain ones escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out;
 }
 
 bool Exists(const fs::path& p) {
@@ -111,6 +128,16 @@ bool SettingsStore::Open(const std::string& path, std::string* error) {
   std::string why;
   bool corrupt = false;
   if (OpenFile(path, &why, &corrupt)) return true;
+  // A folder that cannot be written (read-only, or a full disk where the WAL's
+  // shared memory cannot be sized) still holds the player's settings: read
+  // them, and let the saves try again.
+  if (!corrupt && Exists(path) && OpenReadOnly(path)) {
+    const std::string text = "Settings store: \"" + path + "\" cannot be written (" + why +
+                             "); the stored settings are used, but this session's changes cannot be saved";
+    Debug::LogWarning(text);
+    if (error) *error = text;
+    return true;
+  }
   if (!corrupt)
     return fail("Settings store: cannot open \"" + path + "\": " + why +
                 "; settings will not be saved");
@@ -157,6 +184,8 @@ bool SettingsStore::OpenFile(const std::string& path, std::string* why, bool* co
   std::string check;
   if ((rc = Exec(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return bail(rc);
   if (check != "ok") return fail("integrity check failed: " + check, true);
+  // A write-protected file opens for reading only; its first save would fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail("the file is write-protected", false);
   std::string tables;
   rc = Exec(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
             &tables);
@@ -189,6 +218,51 @@ bool SettingsStore::OpenFile(const std::string& path, std::string* why, bool* co
   if (rc != SQLITE_OK) return bail(rc);
 
   path_ = path;
+  return true;
+}
+
+bool SettingsStore::OpenReadOnly(const std::string& path) {
+  // First as a reader of the WAL, which works where its -shm and -wal files are
+  // there to read; then as an immutable file, which needs neither (a store
+  // closed cleanly has its WAL folded in; a WAL left by a kill is not read).
+  const std::string uri = "file:" + UriPath(path);
+  for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+    values_.clear();
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, 2000);
+      std::string tables, why;
+      bool corrupt = false;
+      rc = Exec(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", &tables);
+      if (rc == SQLITE_OK && (tables == "0" || Load(&why, &corrupt))) {
+        // The values are in memory; the file is opened again by the save that can write it.
+        CloseFile();
+        path_ = path;
+        readOnly_ = true;
+        return true;
+      }
+    }
+    CloseFile();
+  }
+  values_.clear();
+  return false;
+}
+
+bool SettingsStore::ReopenWritable() {
+  const std::string path = path_;
+  auto session = std::move(values_);
+  std::string why;
+  bool corrupt = false;
+  const bool ok = OpenFile(path, &why, &corrupt);
+  // The session's values are the truth; the file only gave their start.
+  values_ = std::move(session);
+  if (!ok) {
+    path_ = path;
+    return false;
+  }
+  readOnly_ = false;
+  Debug::Log("Settings store: \"" + path + "\" can be written again; this session's changes are saved");
   return true;
 }
 
@@ -249,6 +323,7 @@ void SettingsStore::Close() {
 
 void SettingsStore::CloseLocked() {
   CloseFile();
+  readOnly_ = false;
   values_.clear();
   dirty_.clear();
   wipe_ = false;
@@ -265,7 +340,7 @@ void SettingsStore::CloseFile() {
 
 bool SettingsStore::IsFileBacked() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return db_ != nullptr;
+  return db_ != nullptr || readOnly_;
 }
 
 std::string SettingsStore::Path() const {
@@ -334,12 +409,14 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!db_) {
+  if (!db_ && !readOnly_) {
     dirty_.clear();
     wipe_ = false;
     return true;
   }
   if (dirty_.empty() && !wipe_) return true;
+  // Opened read-only: each save tries to write again; the changes wait in memory meanwhile (the open said so once).
+  if (readOnly_ && !ReopenWritable()) return false;
   std::string why;
   if (!Commit(&why)) {
     Debug::LogError("Settings store: saving \"" + path_ + "\" failed: " + why);

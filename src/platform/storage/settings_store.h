@@ -23,6 +23,12 @@
 // "<path>.corrupt" (or "<path>.corrupt-N", never overwriting an earlier one)
 // and replaced by a fresh store, so the game still starts.
 //
+// A file that cannot be written (a read-only folder, a full disk) is read
+// read-only instead, so the player's settings are used; one warning says
+// that this session's changes cannot be saved, Save returns false while that
+// holds, and each Save tries to open the file for writing again, storing
+// everything changed so far once it can.
+//
 // Never opened (or after OpenInMemory / Close) the store lives in memory only
 // and Save succeeds without writing anything. Calls are thread-safe.
 #pragma once
@@ -81,6 +87,8 @@ class SettingsStore {
 
   void Set(const std::string& key, Value value);
   bool OpenFile(const std::string& path, std::string* why, bool* corrupt);
+  bool OpenReadOnly(const std::string& path);
+  bool ReopenWritable();
   bool Load(std::string* why, bool* corrupt);
   bool Commit(std::string* why);
   void CloseFile();
@@ -93,6 +101,7 @@ class SettingsStore {
   bool wipe_ = false;  // DeleteAll pending: clear the table first
 
   std::string path_;
+  bool readOnly_ = false;  // read from path_, which could not be written; saves try again
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

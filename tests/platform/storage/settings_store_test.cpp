@@ -1,7 +1,11 @@
 #include "platform/storage/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +16,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "full_disk.h"
 #include "platform/engine/log.h"
 #include "platform/storage/player_prefs.h"
 
@@ -288,6 +294,102 @@ TEST_F(SettingsStoreTest, EarlierCorruptCopiesAreNeverOverwritten) {
   SettingsStore s;
   ASSERT_TRUE(s.Open(path));
   EXPECT_EQ(s.GetInt("x", -1), 2);  // the last fresh store is the one in place
+}
+
+// A folder or file this thread cannot write for the scope. Root is not held
+// back by permissions, so as root the thread also drops, for the scope, the
+// capabilities that override them (credentials are per thread on Linux).
+class ReadOnly {
+ public:
+  explicit ReadOnly(const fs::path& path) : path_(path), dir_(fs::is_directory(path)) {
+    ::chmod(path_.c_str(), dir_ ? 0555 : 0444);
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ReadOnly() {
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+    ::chmod(path_.c_str(), dir_ ? 0755 : 0644);
+  }
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+  // True when the file cannot be opened for writing, or no file can be made in the folder.
+  bool holds() const {
+    const std::string probe = dir_ ? (path_ / "probe").string() : path_.string();
+    const int fd = ::open(probe.c_str(), O_WRONLY | (dir_ ? O_CREAT : 0), 0644);
+    if (fd < 0) return true;
+    ::close(fd);
+    if (dir_) ::unlink(probe.c_str());
+    return false;
+  }
+
+ private:
+  fs::path path_;
+  bool dir_;
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
+};
+
+// A returning player on a store that cannot be written (a read-only folder
+// or file, or a full disk where SQLite cannot size the WAL's shared-memory
+// file; the full disk is the process's file size limit, full_disk.h): the
+// stored settings are read all the same, one warning says this session's
+// changes cannot be saved, and the saves go on trying until one gets through.
+TEST_F(SettingsStoreTest, AReadOnlyOrFullFolderStillGivesTheStoredSettings) {
+  for (const std::string kind : {"read-only folder", "read-only file", "full"}) {
+    SCOPED_TRACE(kind);
+    const fs::path folder = dir_ / kind;
+    const std::string path = (folder / "settings.db").string();
+    {
+      SettingsStore s;
+      ASSERT_TRUE(s.Open(path));
+      s.SetInt("firstTimeCheck", 3);
+      s.SetString("playerName", "Ada");
+      ASSERT_TRUE(s.Save());
+    }
+    ASSERT_FALSE(fs::exists(path + "-shm")) << "closed cleanly";
+    LogCapture cap;
+    SettingsStore s;
+    {
+      std::unique_ptr<ReadOnly> readOnly;
+      std::unique_ptr<FullDisk> full;
+      if (kind == "full") {
+        full = std::make_unique<FullDisk>(fs::file_size(path));
+      } else {
+        readOnly = std::make_unique<ReadOnly>(kind == "read-only file" ? fs::path(path) : folder);
+        ASSERT_TRUE(readOnly->holds());
+      }
+      std::string err;
+      EXPECT_TRUE(s.Open(path, &err)) << err;
+      EXPECT_EQ(s.GetInt("firstTimeCheck"), 3);
+      EXPECT_EQ(s.GetString("playerName"), "Ada");
+      EXPECT_TRUE(s.IsFileBacked());
+      s.SetInt("sound", 0);
+      EXPECT_FALSE(s.Save());
+      s.SetInt("music", 0);
+      EXPECT_FALSE(s.Save());
+      int warnings = 0;
+      for (const auto& line : cap.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        warnings += line.level == LogLevel::Warning &&
+                    line.text.find("this session's changes cannot be saved") != std::string::npos;
+      }
+      EXPECT_EQ(warnings, 1);
+    }
+    // Writable again: the next save stores everything the session changed.
+    s.SetString("playerName", "Bo");
+    EXPECT_TRUE(s.Save());
+    s.Close();
+    SettingsStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetInt("firstTimeCheck"), 3);
+    EXPECT_EQ(again.GetString("playerName"), "Bo");
+    EXPECT_EQ(again.GetInt("sound", 1), 0);
+    EXPECT_EQ(again.GetInt("music", 1), 0);
+  }
 }
 
 TEST_F(SettingsStoreTest, InMemoryStoreNeedsNoFile) {
