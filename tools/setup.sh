@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config libsqlite3-dev sqlite3 nlohmann-json3-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libgles-dev libegl-dev \
-libgl1-mesa-dri libcpp-httplib-dev libtweeny-dev libstb-dev fonts-dejavu-core \
+libgl1-mesa-dri libcpp-httplib-dev libssl-dev libtweeny-dev libstb-dev fonts-dejavu-core \
 xvfb xauth"
 missing=""
 for p in $PACKAGES; do

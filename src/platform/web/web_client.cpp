@@ -1,8 +1,14 @@
 #include "platform/web/web_client.h"
 
 #include <httplib.h>
+#include <netdb.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -62,10 +68,134 @@ std::string ErrorText(httplib::Error e, const WebLimits& lim) {
 }
 
 std::string OversizeText(const WebLimits& lim) {
-  return "answer larger than " + std::to_string(lim.maxBodyBytes) + " bytes";
+  return "answer larger than " + std::to_string(lim.maxAnswerBytes) + " bytes";
 }
 
 std::string TotalText(const WebLimits& lim) { return "no answer within " + SecondsText(lim.totalSeconds); }
+
+// The answer as it comes over the connection, counted: status line, headers
+// and body all go through read, so a server cannot fill memory with header
+// lines the body's cap never sees. Past the cap a read fails and `over` says why.
+class CountingStream : public httplib::Stream {
+ public:
+  CountingStream(httplib::Stream& inner, size_t cap, bool& over) : inner_(inner), cap_(cap), over_(over) {}
+  bool is_readable() const override { return inner_.is_readable(); }
+  bool is_writable() const override { return inner_.is_writable(); }
+  ssize_t read(char* ptr, size_t size) override {
+    if (read_ > cap_) return -1;
+    ssize_t n = inner_.read(ptr, std::min(size, cap_ + 1 - read_));
+    if (n > 0) read_ += static_cast<size_t>(n);
+    if (read_ > cap_) {
+      over_ = true;
+      return -1;
+    }
+    return n;
+  }
+  ssize_t write(const char* ptr, size_t size) override { return inner_.write(ptr, size); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { inner_.get_remote_ip_and_port(ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { inner_.get_local_ip_and_port(ip, port); }
+  socket_t socket() const override { return inner_.socket(); }
+
+ private:
+  httplib::Stream& inner_;
+  size_t cap_;
+  size_t read_ = 0;
+  bool& over_;
+};
+
+// Waits up to the timeout for the socket; true when it is ready.
+bool WaitFor(socket_t sock, short events, time_t sec, time_t usec) {
+  pollfd p{sock, events, 0};
+  const long long ms = static_cast<long long>(sec) * 1000 + usec / 1000;
+  int r;
+  while ((r = ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, 86400000)))) < 0 && errno == EINTR) {
+  }
+  return r > 0;
+}
+
+// A TLS connection as a stream, with the read and write waits of a plain one;
+// the library's own is not reachable from outside it.
+class SslStream : public httplib::Stream {
+ public:
+  SslStream(socket_t sock, SSL* ssl, time_t rs, time_t rus, time_t ws, time_t wus)
+      : sock_(sock), ssl_(ssl), rs_(rs), rus_(rus), ws_(ws), wus_(wus) {}
+  bool is_readable() const override { return WaitFor(sock_, POLLIN, rs_, rus_); }
+  bool is_writable() const override { return WaitFor(sock_, POLLOUT, ws_, wus_); }
+  ssize_t read(char* ptr, size_t size) override {
+    const int n = static_cast<int>(std::min<size_t>(size, 1 << 30));
+    for (;;) {
+      if (SSL_pending(ssl_) <= 0 && !is_readable()) return -1;
+      const int got = SSL_read(ssl_, ptr, n);
+      if (got > 0) return got;
+      // A record that was not whole yet: wait for the rest.
+      const int err = SSL_get_error(ssl_, got);
+      if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) return got == 0 ? 0 : -1;
+    }
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    const int n = static_cast<int>(std::min<size_t>(size, 1 << 30));
+    for (;;) {
+      if (!is_writable()) return -1;
+      const int put = SSL_write(ssl_, ptr, n);
+      if (put > 0) return put;
+      const int err = SSL_get_error(ssl_, put);
+      if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) return -1;
+    }
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  void Address(bool remote, std::string& ip, int& port) const {
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    auto* sa = reinterpret_cast<sockaddr*>(&a);
+    if ((remote ? ::getpeername(sock_, sa, &len) : ::getsockname(sock_, sa, &len)) != 0) return;
+    char host[NI_MAXHOST], serv[NI_MAXSERV];
+    if (::getnameinfo(sa, len, host, sizeof host, serv, sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) != 0) return;
+    ip = host;
+    port = std::atoi(serv);
+  }
+  socket_t sock_;
+  SSL* ssl_;
+  time_t rs_, rus_, ws_, wus_;
+};
+
+// The library's clients with their connection's stream counted.
+class CappedClient : public httplib::ClientImpl {
+ public:
+  CappedClient(const std::string& host, int port, size_t cap) : httplib::ClientImpl(host, port), cap_(cap) {}
+  bool over() const { return over_; }
+
+ private:
+  bool process_socket(const Socket& socket, std::function<bool(httplib::Stream&)> callback) override {
+    return httplib::detail::process_client_socket(socket.sock, read_timeout_sec_, read_timeout_usec_,
+                                                  write_timeout_sec_, write_timeout_usec_,
+                                                  [&](httplib::Stream& plain) {
+                                                    CountingStream counted(plain, cap_, over_);
+                                                    return callback(counted);
+                                                  });
+  }
+  size_t cap_;
+  bool over_ = false;
+};
+
+class CappedSslClient : public httplib::SSLClient {
+ public:
+  CappedSslClient(const std::string& host, int port, size_t cap) : httplib::SSLClient(host, port), cap_(cap) {}
+  bool over() const { return over_; }
+
+ private:
+  bool process_socket(const Socket& socket, std::function<bool(httplib::Stream&)> callback) override {
+    SslStream tls(socket.sock, socket.ssl, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_,
+                  write_timeout_usec_);
+    CountingStream counted(tls, cap_, over_);
+    return callback(counted);
+  }
+  size_t cap_;
+  bool over_ = false;
+};
 
 // Shared by the main thread and the worker; the worker owns its client.
 struct Flight {
@@ -229,10 +359,16 @@ void RunRequest(std::shared_ptr<Flight> flight, WebUrl url, WebHeaders headers, 
                 SteadyClock::time_point deadline) {
   WebResponse res;
   std::unique_ptr<httplib::ClientImpl> cli;
-  if (url.scheme == "https")
-    cli = std::make_unique<httplib::SSLClient>(url.host, url.port);
-  else
-    cli = std::make_unique<httplib::ClientImpl>(url.host, url.port);
+  std::function<bool()> answerOver;
+  if (url.scheme == "https") {
+    auto tls = std::make_unique<CappedSslClient>(url.host, url.port, lim.maxAnswerBytes);
+    answerOver = [c = tls.get()] { return c->over(); };
+    cli = std::move(tls);
+  } else {
+    auto plain = std::make_unique<CappedClient>(url.host, url.port, lim.maxAnswerBytes);
+    answerOver = [c = plain.get()] { return c->over(); };
+    cli = std::move(plain);
+  }
   SetTimeout(lim.connectSeconds, [&](time_t s, time_t us) { cli->set_connection_timeout(s, us); });
   SetTimeout(lim.readSeconds, [&](time_t s, time_t us) { cli->set_read_timeout(s, us); });
   SetTimeout(lim.writeSeconds, [&](time_t s, time_t us) { cli->set_write_timeout(s, us); });
@@ -268,7 +404,7 @@ void RunRequest(std::shared_ptr<Flight> flight, WebUrl url, WebHeaders headers, 
         status = head.status;
         if (head.has_header("Content-Length")) {
           const std::string& n = head.get_header_value("Content-Length");
-          if (n.size() > 18 || std::strtoull(n.c_str(), nullptr, 10) > lim.maxBodyBytes) {
+          if (n.size() > 18 || std::strtoull(n.c_str(), nullptr, 10) > lim.maxAnswerBytes) {
             oversize = true;
             return false;
           }
@@ -276,7 +412,7 @@ void RunRequest(std::shared_ptr<Flight> flight, WebUrl url, WebHeaders headers, 
         return keepGoing();
       },
       [&](const char* data, size_t n) {
-        if (body.size() + n > lim.maxBodyBytes) {
+        if (body.size() + n > lim.maxAnswerBytes) {
           oversize = true;
           return false;
         }
@@ -285,7 +421,7 @@ void RunRequest(std::shared_ptr<Flight> flight, WebUrl url, WebHeaders headers, 
       });
 
   res.status = got ? got->status : status;
-  if (oversize) {
+  if (oversize || answerOver()) {
     res.error = OversizeText(lim);
   } else if (late) {
     res.error = TotalText(lim);

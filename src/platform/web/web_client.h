@@ -14,7 +14,8 @@
 // Failures (ok false, with a readable error): an address that is not http or
 // https (web_url.h), no connection, a connect, read or write wait beyond its
 // limit, the whole request beyond the total limit, an answer larger than the
-// cap, and any status but 200 (status holds it; a 404 is a failure here, not
+// cap (counted as it comes over the connection, headers included, so a
+// server cannot fill memory with header lines), and any status but 200 (status holds it; a 404 is a failure here, not
 // a completed request). Redirects are not followed. At most kMaxRunning
 // requests run at once; the others wait their turn, their total limit
 // counting from the call.
@@ -37,7 +38,7 @@ struct WebLimits {
   double readSeconds = 3;   // one wait for data, not the whole answer
   double writeSeconds = 3;
   double totalSeconds = 10;  // from the call to the answer
-  size_t maxBodyBytes = 256 * 1024;
+  size_t maxAnswerBytes = 256 * 1024;  // the whole answer as it comes: status line, headers and body
 };
 
 using WebHeaders = std::vector<std::pair<std::string, std::string>>;

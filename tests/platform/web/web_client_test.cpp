@@ -13,6 +13,7 @@
 #include "engine_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/web/local_http_server.h"
+#include "platform/web/local_https_server.h"
 
 namespace vb {
 namespace {
@@ -31,6 +32,13 @@ class WebClientTest : public EngineTest {
     srv.http.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(100000, 'x'), "text/plain");
     });
+    // Header lines, each well within any line limit, that add up past the cap; alone, or with a body.
+    for (auto [path, body] : {std::pair{"/bigheaders", size_t{10}}, std::pair{"/halfandhalf", size_t{40000}}})
+      srv.http.Get(path, [headerBytes = std::string(path) == "/bigheaders" ? 200000 : 40000, body = body](
+                             const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i * 100 < headerBytes; ++i) res.set_header("X-Filler-" + std::to_string(i), std::string(80, 'h'));
+        res.set_content(std::string(body, 'b'), "text/plain");
+      });
     // Chunked, so no length announces the size up front.
     srv.http.Get("/bigchunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
@@ -72,7 +80,7 @@ class WebClientTest : public EngineTest {
 TEST_F(WebClientTest, AnswersAndFailuresCarryStatusBodyAndReason) {
   WebLimits quick;
   quick.readSeconds = 0.3;
-  quick.maxBodyBytes = 64 * 1024;
+  quick.maxAnswerBytes = 64 * 1024;
   WebLimits shortTotal;
   shortTotal.totalSeconds = 0.3;
   WebLimits nonsense;  // limits from a bad setting still end the request
@@ -94,6 +102,9 @@ TEST_F(WebClientTest, AnswersAndFailuresCarryStatusBodyAndReason) {
       {"slow beyond the total limit", srv.Url("/hang"), shortTotal, false, 0, "", "no answer within 0.3 s"},
       {"oversize with a length", srv.Url("/big"), quick, false, 200, "", "answer larger than 65536 bytes"},
       {"oversize, chunked", srv.Url("/bigchunked"), quick, false, 200, "", "answer larger than 65536 bytes"},
+      {"oversize in its headers", srv.Url("/bigheaders"), quick, false, 0, "", "answer larger than 65536 bytes"},
+      {"oversize, headers and body together", srv.Url("/halfandhalf"), quick, false, 200, "",
+       "answer larger than 65536 bytes"},
       {"refused", closed, quick, false, 0, "", "could not connect"},
       {"nonsense limits", srv.Url("/hang"), nonsense, false, 0, "", "no answer within 0 s"},
       {"https refused", "https://127.0.0.1:" + std::to_string(refusing.port()) + "/", quick, false, 0, "",
@@ -114,6 +125,31 @@ TEST_F(WebClientTest, AnswersAndFailuresCarryStatusBodyAndReason) {
     }
   }
   EXPECT_EQ(web().pendingCount(), 0u);
+}
+
+// Over TLS the answer is read and capped the same way, headers included.
+TEST_F(WebClientTest, SecureAnswersAreReadAndCappedAsPlainOnes) {
+  vbtest::LocalHttpsServer tls;
+  tls.https->Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("RU\n", "text/plain"); });
+  tls.https->Get("/bigheaders", [](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 2000; ++i) res.set_header("X-Filler-" + std::to_string(i), std::string(80, 'h'));
+    res.set_content("b", "text/plain");
+  });
+  tls.https->Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(100000, 'x'), "text/plain");
+  });
+  tls.Start();
+  WebLimits quick;
+  quick.maxAnswerBytes = 64 * 1024;
+  WebResponse ok = Await(tls.Url("/ok"), quick);
+  EXPECT_TRUE(ok.ok) << ok.error;
+  EXPECT_EQ(ok.body, "RU\n");
+  for (const char* path : {"/bigheaders", "/big"}) {
+    WebResponse big = Await(tls.Url(path), quick);
+    EXPECT_FALSE(big.ok) << path;
+    EXPECT_EQ(big.error, "answer larger than 65536 bytes") << path;
+    EXPECT_TRUE(big.body.empty()) << path;
+  }
 }
 
 TEST_F(WebClientTest, BadAddressesFailWithoutAnyConnection) {
