@@ -160,9 +160,11 @@ TEST_F(StoredCharacter, OutOfRangeShowsTheFirstWithOneWarning) {
   auto* csg = hub()->characterSelectionGameplay.get();
   EXPECT_EQ(csg->activePlayer.get(), csg->playerMeshes[0].get());
   EXPECT_TRUE(csg->activePlayer->activeSelf());
+  EXPECT_EQ(Warnings(log), 1);
   log.Clear();
   csg->SelectCharacter();
-  EXPECT_EQ(Warnings(log), 1);
+  EXPECT_EQ(Warnings(log), 0) << "one warning per key for the run";
+  EXPECT_EQ(csg->activePlayer.get(), csg->playerMeshes[0].get());
   EXPECT_EQ(GamePrefs::CurrentCharacter(), 99) << "the store is left as it was";
 }
 
