@@ -240,9 +240,18 @@ class AdController : public vb::MonoBehaviour {
 
   // ---- Rewarded state and handlers ----
   bool rewardedSetUp_ = false;
-  // Between the show and its one decision (hidden, display failed or timeout).
+  // Between the show and its close (hidden, display failed) or the watchdog.
   bool rewardedShowing_ = false;
   DateTime rewardedShownAt_ = 0;
+  // A showing the watchdog gave back to the game: a long video may still be
+  // playing, so its reward waits for its close or the next video's start.
+  bool rewardDecisionOpen_ = false;
+  bool openShowingEarned_ = false;
+  std::function<void()> openShowingAction_;
+  void GiveBackStuckRewarded();
+  // Takes the open showing's one decision.
+  void DecideOpenShowing();
+  void PayReward(std::function<void()> action);
   void OnRewardedAdLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
   void OnRewardedAdLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
   void OnRewardedAdDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);
