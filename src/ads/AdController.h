@@ -229,7 +229,7 @@ class AdController : public vb::MonoBehaviour {
   vb::Coroutine interstitialPause_;
   DateTime interstitialShownAt_ = 0;
   vb::Routine InterstitialPause(std::string adPlacement);
-  // Puts time and the loading panel back as the pause found them.
+  // Puts time (unless changed meanwhile) and the loading panel back as the pause found them.
   void EndInterstitialPause();
   void SetLoadingPanel(bool on);
   void OnInterstitialLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);

@@ -105,7 +105,9 @@ vb::Routine AdController::InterstitialPause(std::string adPlacement) {
 void AdController::EndInterstitialPause() {
   if (!interstitialPausing_) return;
   interstitialPausing_ = false;
-  vb::Time::set_timeScale(timeScaleBeforePause_);
+  // A time scale someone else set meanwhile stands: the timer ad's OK starts
+  // the world the pause found stopped, and 0 written back would stop it for good.
+  if (vb::Time::timeScale() == 0) vb::Time::set_timeScale(timeScaleBeforePause_);
   SetLoadingPanel(false);
 }
 

@@ -56,6 +56,33 @@ TEST_F(InterstitialTest, TwoSecondsOfPauseWithThePanelThenTheAdAndTheGameAsItWas
   EXPECT_EQ(sound.said, (std::vector<bool>{false, true}));
 }
 
+// Someone else's change during the pause stands at its end: the timer ad's OK
+// restarts a world the pause found stopped.
+TEST_F(InterstitialTest, ATimeScaleSetDuringThePauseIsNotOverwrittenAtItsEnd) {
+  struct Case {
+    float before, during;
+  };
+  for (const Case& c : {Case{0, 1}, Case{0.75f, 0.5f}}) {
+    SCOPED_TRACE(c.before);
+    ResetAdStatics();
+    MakeReady();
+    vb::Time::set_timeScale(c.before);
+    Request();
+    ASSERT_TRUE(panel->activeSelf());
+    Wait(1);
+    vb::Time::set_timeScale(c.during);
+    Wait(1.1);
+    ASSERT_EQ(sdk.Count("ShowInterstitial"), 1);
+    EXPECT_EQ(vb::Time::timeScale(), c.during);
+    Hide();
+    EXPECT_EQ(vb::Time::timeScale(), c.during);
+    vb::Object::Destroy(ads->gameObject());
+    engine.Step();
+    vb::Time::set_timeScale(1);
+    sdk.calls.clear();
+  }
+}
+
 TEST_F(InterstitialTest, APauseCutShortGivesTheTimeScaleBack) {
   enum class Cut { DisableController, DeactivateObject, DestroyObject };
   for (Cut cut : {Cut::DisableController, Cut::DeactivateObject, Cut::DestroyObject}) {
