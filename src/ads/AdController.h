@@ -234,6 +234,10 @@ class AdController : public vb::MonoBehaviour {
   void SetLoadingPanel(bool on);
   void OnInterstitialLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
   void OnInterstitialLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  // The load watchdog: a load never answered counts as failed.
+  void InterstitialLoadTimedOut();
+  // After a failed load: the next one after 2^min(6, attempts) seconds.
+  void RetryInterstitialLoad();
   void OnInterstitialDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);
   void OnInterstitialHiddenEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
   void OnInterstitialRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);

@@ -250,6 +250,30 @@ TEST_F(InterstitialTest, LoadFailuresRetryAfterDoublingDelaysUpTo64SecondsAndASu
   }
 }
 
+// A load the SDK never answers would block interstitials for the run: at 60 s it counts as failed.
+TEST_F(InterstitialTest, ALoadThatNeverAnswersFailsAfterAMinuteAndTheRetriesGoOn) {
+  MakeReady();
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(ads->isInterstitialAdisbeingLoaded);
+    sdk.calls.clear();
+    const double loadedAt = engine.time();
+    StepUntil([&] { return !ads->isInterstitialAdisbeingLoaded; });
+    EXPECT_NEAR(engine.time() - loadedAt, 60, 1.5 / 60);
+    EXPECT_EQ(ads->interstitialRetryAttempt, attempt);
+    const double failedAt = engine.time();
+    StepUntil([&] { return sdk.Count("LoadInterstitial") > 0; });
+    EXPECT_NEAR(engine.time() - failedAt, AdController::RetryDelay(attempt), 1.5 / 60) << "the retry schedule goes on";
+  }
+  // An answer in time stops the watchdog.
+  LoadInterstitial();
+  sdk.calls.clear();
+  Wait(70);
+  EXPECT_EQ(ads->interstitialRetryAttempt, 0);
+  EXPECT_EQ(sdk.Count("LoadInterstitial"), 0);
+  EXPECT_TRUE(ads->IsInterstitialAdAvailable());
+}
+
 TEST_F(InterstitialTest, AdsSwitchedOffWhenTheSdkIsReadyLeaveInterstitialsUnsetForTheRun) {
   AdConstants::disableAds();
   MakeReady();
