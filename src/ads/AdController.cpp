@@ -228,7 +228,9 @@ bool AdController::FullscreenAdBusy() const {
 }
 
 // An SDK that never closes a show would leave the sound off and the format
-// blocked for the run: end it as if it had been dismissed.
+// blocked for the run: end it as if it had been dismissed. A rewarded video
+// may only be long: the game gets its sound and the format back, and the
+// reward waits for the video's own close.
 void AdController::EndStuckShows() {
   if (!isIntersitialOpened && !rewardedShowing_ && !appOpenShowing_) return;
   const DateTime now = Now();
@@ -239,7 +241,7 @@ void AdController::EndStuckShows() {
   }
   if (rewardedShowing_ && stuck(rewardedShownAt_)) {
     Debug::LogWarning("-------- Rewarded ad show timed out --------");
-    OnRewardedAdHiddenEvent(AdsIds::RewardedAdUnitId(), {});
+    GiveBackStuckRewarded();
   }
   if (appOpenShowing_ && stuck(appOpenShownAt_)) {
     Debug::LogWarning("=============> App Open Ad show timed out <===============");

@@ -229,20 +229,33 @@ class AdController : public vb::MonoBehaviour {
   vb::Coroutine interstitialPause_;
   DateTime interstitialShownAt_ = 0;
   vb::Routine InterstitialPause(std::string adPlacement);
-  // Puts time and the loading panel back as the pause found them.
+  // Puts time (unless changed meanwhile) and the loading panel back as the pause found them.
   void EndInterstitialPause();
   void SetLoadingPanel(bool on);
   void OnInterstitialLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
   void OnInterstitialLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
+  // The load watchdog: a load never answered counts as failed.
+  void InterstitialLoadTimedOut();
+  // After a failed load: the next one after 2^min(6, attempts) seconds.
+  void RetryInterstitialLoad();
   void OnInterstitialDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);
   void OnInterstitialHiddenEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
   void OnInterstitialRevenuePaidEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
 
   // ---- Rewarded state and handlers ----
   bool rewardedSetUp_ = false;
-  // Between the show and its one decision (hidden, display failed or timeout).
+  // Between the show and its close (hidden, display failed) or the watchdog.
   bool rewardedShowing_ = false;
   DateTime rewardedShownAt_ = 0;
+  // A showing the watchdog gave back to the game: a long video may still be
+  // playing, so its reward waits for its close or the next video's start.
+  bool rewardDecisionOpen_ = false;
+  bool openShowingEarned_ = false;
+  std::function<void()> openShowingAction_;
+  void GiveBackStuckRewarded();
+  // Takes the open showing's one decision.
+  void DecideOpenShowing();
+  void PayReward(std::function<void()> action);
   void OnRewardedAdLoadedEvent(std::string adUnitId, vb::MaxAdInfo adInfo);
   void OnRewardedAdLoadFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo);
   void OnRewardedAdDisplayFailedEvent(std::string adUnitId, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo adInfo);

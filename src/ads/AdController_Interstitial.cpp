@@ -13,6 +13,9 @@ using vb::Debug;
 namespace {
 vb::MediationSdk& Sdk() { return vb::MediationSdk::Current(); }
 constexpr float kPauseSeconds = 2;
+// A load the SDK never answers counts as failed after this long, as rewarded loads are given up.
+constexpr float kLoadWatchdogSeconds = 60;
+constexpr const char* kLoadWatchdog = "InterstitialLoadTimedOut";
 }  // namespace
 
 void AdController::InitializeInterstitialAds() {
@@ -46,6 +49,7 @@ bool AdController::IsInterstitialReadyToLoad() {
 void AdController::LoadInterstitial() {
   if (isIntersitialOpened || !IsInterstitialReadyToLoad()) return;
   isInterstitialAdisbeingLoaded = true;
+  Invoke(kLoadWatchdog, kLoadWatchdogSeconds, [this] { InterstitialLoadTimedOut(); });
   Sdk().LoadInterstitial(AdsIds::InterstitialAdUnitId());
 }
 
@@ -105,7 +109,9 @@ vb::Routine AdController::InterstitialPause(std::string adPlacement) {
 void AdController::EndInterstitialPause() {
   if (!interstitialPausing_) return;
   interstitialPausing_ = false;
-  vb::Time::set_timeScale(timeScaleBeforePause_);
+  // A time scale someone else set meanwhile stands: the timer ad's OK starts
+  // the world the pause found stopped, and 0 written back would stop it for good.
+  if (vb::Time::timeScale() == 0) vb::Time::set_timeScale(timeScaleBeforePause_);
   SetLoadingPanel(false);
 }
 
@@ -118,6 +124,7 @@ void AdController::OnInterstitialLoadedEvent(std::string, vb::MaxAdInfo) {
   Debug::Log("-------- Interstitial loaded --------");
   isInterstitialAdisbeingLoaded = false;
   interstitialRetryAttempt = 0;
+  CancelInvoke(kLoadWatchdog);
   CancelInvoke("LoadInterstitial");
 }
 
@@ -125,7 +132,18 @@ void AdController::OnInterstitialLoadFailedEvent(std::string, vb::MaxErrorInfo e
   ++interstitialRetryAttempt;
   Debug::Log(std::string("-------- Interstitial failed to load with error code: ") + vb::ToString(errorInfo.Code) +
              " --------");
+  RetryInterstitialLoad();
+}
+
+void AdController::InterstitialLoadTimedOut() {
+  ++interstitialRetryAttempt;
+  Debug::LogWarning("-------- Interstitial load timed out --------");
+  RetryInterstitialLoad();
+}
+
+void AdController::RetryInterstitialLoad() {
   isInterstitialAdisbeingLoaded = false;
+  CancelInvoke(kLoadWatchdog);
   // One retry pending at a time, counted from the latest failure.
   CancelInvoke("LoadInterstitial");
   Invoke("LoadInterstitial", RetryDelay(interstitialRetryAttempt), [this] { LoadInterstitial(); });

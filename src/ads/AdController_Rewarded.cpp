@@ -1,6 +1,10 @@
 // Rewarded videos: one kept loaded, shown with the game's reward action,
 // and exactly one decision per showing: the reward runs once when the
-// reward notice came before the ad closed, and never otherwise.
+// reward notice came before the ad closed, and never otherwise. A showing
+// the stuck-show watchdog gave back keeps its decision open until its own
+// close, or until the next video starts.
+#include <utility>
+
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
 #include "ads/AdsAnalytics.h"
@@ -73,6 +77,14 @@ void AdController::ShowRewardedAd(std::function<void()> rewardAction, const std:
     Debug::Log("-------- Not Showing Rewarded, another ad is on screen --------");
     return;
   }
+  // The next video starts: the last one's notices can no longer be told from
+  // this one's, so its decision is taken now, before its action is replaced.
+  // Its action may ask for a video itself: this request then starts afresh.
+  if (rewardDecisionOpen_ && IsRewardedAdAvailable()) {
+    DecideOpenShowing();
+    ShowRewardedAd(std::move(rewardAction), adPlacement);
+    return;
+  }
   gaveRewardAction = std::move(rewardAction);
   AdConstants::sawRewarded = false;
   if (IsRewardedAdAvailable()) {
@@ -95,6 +107,31 @@ void AdController::NoAdAvailable() {
   noRewardedVideoMethod();
 }
 
+void AdController::GiveBackStuckRewarded() {
+  rewardedShowing_ = false;
+  AdConstants::resumeFromAds = false;
+  const DateTime now = Now();
+  currentTime_Rewarded = now;
+  interstitialCappingTime = now;
+  UpdateGameSound(true);
+  AdConstants::IsAdWasShowing = true;
+  rewardDecisionOpen_ = true;
+  openShowingEarned_ = AdConstants::sawRewarded;
+  openShowingAction_ = gaveRewardAction;
+  LoadRewardedAd();
+}
+
+void AdController::DecideOpenShowing() {
+  rewardDecisionOpen_ = false;
+  std::function<void()> action = std::exchange(openShowingAction_, {});
+  if (!openShowingEarned_) {
+    CancelReward();
+    return;
+  }
+  // Paid to the caller of that showing, whatever was asked for since.
+  PayReward(std::move(action));
+}
+
 void AdController::DecideForReward() {
   if (AdConstants::sawRewarded)
     GaveReward();
@@ -102,14 +139,16 @@ void AdController::DecideForReward() {
     CancelReward();
 }
 
-void AdController::GaveReward() {
+// A copy: the action may ask for the next video, which replaces the stored one.
+void AdController::GaveReward() { PayReward(gaveRewardAction); }
+
+void AdController::PayReward(std::function<void()> action) {
   if (shouldResetIntersititialTimeOnReward) {
     currentTime_Interstitial = Now();
     interstitialCappingTime = currentTime_Interstitial;
   }
   Debug::Log("-------- Gave Reward --------");
-  // A copy: the action may ask for the next video, which replaces the stored one.
-  if (std::function<void()> action = gaveRewardAction) action();
+  if (action) action();
 }
 
 void AdController::CancelReward() {
@@ -137,12 +176,17 @@ void AdController::OnRewardedAdLoadFailedEvent(std::string, vb::MaxErrorInfo err
 
 void AdController::OnRewardedAdDisplayFailedEvent(std::string, vb::MaxErrorInfo errorInfo, vb::MaxAdInfo) {
   // The showing's one decision: later hidden or reward notices change nothing.
-  if (!rewardedShowing_) return;
-  rewardedShowing_ = false;
-  AdConstants::resumeFromAds = false;
+  // After the watchdog the game already has its sound back.
+  const bool open = !rewardedShowing_ && rewardDecisionOpen_;
+  if (!rewardedShowing_ && !open) return;
+  rewardedShowing_ = rewardDecisionOpen_ = false;
+  openShowingAction_ = {};
   Debug::Log(std::string("-------- Rewarded ad failed to display with error code: ") + vb::ToString(errorInfo.Code) +
              " --------");
-  UpdateGameSound(true);
+  if (!open) {
+    AdConstants::resumeFromAds = false;
+    UpdateGameSound(true);
+  }
   NoAdAvailable();
   LoadRewardedAd();
 }
@@ -160,12 +204,22 @@ void AdController::OnRewardedAdClickedEvent(std::string, vb::MaxAdInfo) {
 void AdController::OnRewardedAdReceivedRewardEvent(std::string, vb::MaxReward, vb::MaxAdInfo) {
   Debug::Log("-------- Rewarded ad received reward --------");
   AdConstants::sawRewarded = true;
+  // No other video has started since the watchdog: the notice is that showing's.
+  if (rewardDecisionOpen_ && !rewardedShowing_) openShowingEarned_ = true;
 }
 
 void AdController::OnRewardedAdHiddenEvent(std::string, vb::MaxAdInfo) {
   // A close after the watchdog gave up still ends an ad on screen: the return from it offers no app-open ad.
   if (!rewardedShowing_) {
     AdConstants::IsAdWasShowing = true;
+    if (!rewardDecisionOpen_) return;
+    // The long video's own close; the game has had its sound back since the watchdog.
+    Debug::Log("-------- Rewarded ad dismissed --------");
+    const DateTime now = Now();
+    currentTime_Rewarded = now;
+    interstitialCappingTime = now;
+    DecideOpenShowing();
+    LoadRewardedAd();
     return;
   }
   rewardedShowing_ = false;

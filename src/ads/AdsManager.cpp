@@ -10,6 +10,18 @@ using vb::Debug;
 using BannerAdTypes = AdController::BannerAdTypes;
 using AdType = AdController::AdType;
 
+namespace {
+// A country answer "RU" that came after the banner SDK had started leaves its
+// banner up: it goes before the mediation banner is asked for, so one banner
+// shows at a time. A view the banner SDK makes later stays hidden (the show
+// it kept is cancelled).
+void RetireBannerSdkBanner() {
+  if (!ZorbAdmobManager::instance) return;
+  ZorbAdmobManager::instance->HideBanner();
+  ZorbAdmobManager::instance->DestroyBanner();
+}
+}  // namespace
+
 void AdsManager::LogEvent(const std::string& msg) {
   Debug::Log("Events: " + msg);
   if (!AdController::instance) return;
@@ -26,6 +38,7 @@ void AdsManager::ShowInterstitialAD(const std::string& placement) {
 void AdsManager::ShowBannerAD(const std::string& placement) {
   if (!AdController::instance) return;
   if (AdsCountry::russiaCountry) {
+    RetireBannerSdkBanner();
     AdController::instance->ShowBannerAd(BannerAdTypes::BANNER, placement);
     Debug::Log("======================= Show Max Banner =======================");
   } else {
@@ -37,6 +50,7 @@ void AdsManager::ShowBannerAD(const std::string& placement) {
 void AdsManager::HideBannerAD() {
   if (!AdController::instance) return;
   if (AdsCountry::russiaCountry) {
+    RetireBannerSdkBanner();
     AdController::instance->HideBannerAd(BannerAdTypes::BANNER);
     Debug::Log("======================= Hide Max Banner =======================");
   } else {
@@ -49,6 +63,7 @@ void AdsManager::HideBannerAD() {
 void AdsManager::DestroyBannerAD() {
   if (!AdController::instance) return;
   if (AdsCountry::russiaCountry) {
+    RetireBannerSdkBanner();
     AdController::instance->DestroyBannerAd(BannerAdTypes::BANNER);
     Debug::Log("======================= Hide Max Banner =======================");
   } else {

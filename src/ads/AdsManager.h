@@ -1,6 +1,8 @@
 // AdsManager.h: the ad placement facade. Screens ask for an ad at a named
 // placement; the facade checks that an ad controller exists, logs the
-// request, picks the SDK that shows the banner and forwards.
+// request, picks the SDK that shows the banner and forwards. Once the
+// country answer is "RU", banners come from the mediation SDK and the banner
+// SDK's banner is taken down first, so only one is ever on screen.
 //
 //   AdsManager::ShowInterstitialAD("Inter_Setting");
 //   AdsManager::ShowRewardedVideo("Get_Houses_Formats", [] { /* one more video */ });

@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "ads/AdsAnalytics.h"
 #include "ads/AdsRemote.h"
+#include "ads/GameplayTimerAd.h"
 #include "ads/InappReviewManager.h"
 #include "platform/engine/engine.h"
 #include "platform/storage/player_prefs.h"
@@ -19,6 +20,13 @@ bool Up(const vb::Ref<vb::GameObject>& go) { return go && go->activeInHierarchy(
 void Show(const vb::Ref<vb::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
+// A full-screen ad (or an interstitial's pause) or the timer ad's break: the popup would open beneath it.
+bool AdUp() {
+  if (AdController::instance && AdController::instance->IsFullscreenAdBusy()) return true;
+  for (GameplayTimerAd* t : vb::FindObjectsOfType<GameplayTimerAd>())
+    if (t->breakShown()) return true;
+  return false;
+}
 }  // namespace
 
 void RateUsPopup::Awake() {
@@ -34,8 +42,8 @@ void RateUsPopup::Update() {
       timerCount = 0;
       return;
     }
-    if (timerCount >= static_cast<float>(every)) ShowRateUI();
-  } else if (timerCount >= kFirstShowing) {
+    if (timerCount >= static_cast<float>(every) && !AdUp()) ShowRateUI();
+  } else if (timerCount >= kFirstShowing && !AdUp()) {
     IsFirstTimeRateUsDisplayed(true);
     ShowRateUI();
   }

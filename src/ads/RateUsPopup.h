@@ -8,7 +8,9 @@
 //   starButton[i]->onClick.AddListener([p, i] { p->StarClick(i); });   // i 0..4
 //
 // Play time counts only while neither the background nor the thank-you
-// panel is up (the scene closes both). The popup leaves the time scale alone.
+// panel is up (the scene closes both). Due while a full-screen ad or the
+// timer ad's break is up, it opens once that has gone. The popup leaves the
+// time scale alone.
 // A star tapped while an answer is running is ignored.
 #pragma once
 

@@ -170,7 +170,9 @@ bool DeviceSettingsManager::CheckThresholds(const std::string& label) {
     SetAdsControl(hw.onlowGraphicsMemorySettings);
     applied = true;
   }
-  if (vb::SystemInfo::batteryLevel() <= static_cast<float>(hw.threshold_BatteryLevel) / 100.0f) {
+  // -1 is no reading (a desktop has no battery): only a level that is known can be low.
+  const float battery = vb::SystemInfo::batteryLevel();
+  if (battery >= 0 && battery <= static_cast<float>(hw.threshold_BatteryLevel) / 100.0f) {
     Debug::Log("========== " + label + " Has low Battery than threshold =============");
     SetAdsControl(hw.onLowBatterySettings);
     applied = true;

@@ -3,6 +3,7 @@
 // ads, from a device-settings document: entries per Android version with
 // RAM, graphics-memory and battery thresholds that mark the device low-end
 // and/or ad-limited, and the ad-control records applied for each class.
+// A device without a battery reading is never low on battery.
 //
 //   auto* d = persistent->AddComponent<DeviceSettingsManager>();
 //   d->_adsSettingsPrefab = templateComponent;       // AdsSettings.h

@@ -1,5 +1,5 @@
 #include "scenes/gameplay_scene.h"
-
+#include "ads/GameplayTimerAd.h"
 #include "build/ShapeNames.h"
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
 #include "platform/camera/camera_rig.h"
@@ -274,6 +274,13 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   AddRewardZones(ctx);
   AddSmallBehaviours(ctx);
   AddGameplayAds(ctx);
+  // The timer ad's break stops the world behind its panel as those screens do.
+  for (GameplayTimerAd* t : engine.FindObjectsOfType<GameplayTimerAd>(true)) {
+    Ref<GameplayTimerAd> timer = t;
+    keys->screenOverWorld = [timer, screens = std::move(keys->screenOverWorld)] {
+      return (timer && timer->breakShown()) || screens();
+    };
+  }
 
   // The popup and the inventory draw over every panel.
   hub->notification->transform()->SetParent(nullptr, false);

@@ -36,17 +36,25 @@ AdsControl Control(int delay, bool banner, bool adaptive, bool native, bool stat
 void FillDefaultAdsSettings(AdsSettings& settings) {
   DeviceSettings& d = settings.deviceSettings;
   d.platform = DeviceType::Android;
+  // The device settings write the all-devices record over any device that is
+  // not marked both low-end and ad-limited, so a crossed threshold marks both
+  // and the limit record is the low-end one.
+  DeviceLowMemorySettings lowEnd;
+  lowEnd.lowEndDevice = true;
+  lowEnd.limitAds = true;
   AndroidDevice any;
   any.os = AndroidOS::Any;
   any.deviceHardware.threshold_SystemMemory = 2048;
-  any.deviceHardware.onLowMemorySettings.lowEndDevice = true;
+  any.deviceHardware.onLowMemorySettings = lowEnd;
   any.deviceHardware.threshold_GraphicsMemory = 512;
-  any.deviceHardware.onlowGraphicsMemorySettings.lowEndDevice = true;
-  any.deviceHardware.threshold_BatteryLevel = 0;
+  any.deviceHardware.onlowGraphicsMemorySettings = lowEnd;
+  // What the document gives an entry without its own battery threshold.
+  any.deviceHardware.threshold_BatteryLevel = 20;
+  any.deviceHardware.onLowBatterySettings = lowEnd;
   d.androidSettings = {any};
   d.allDevicesSettings = Control(1, true, true, true, true, true, true, true, true);
   d.lowEndDeviceSettings = Control(30, true, true, false, false, true, true, false, false);
-  d.limitadsettings = Control(60, true, true, false, false, false, true, false, false);
+  d.limitadsettings = d.lowEndDeviceSettings;
   d.lowMemorySettings = Control(30, true, false, false, false, true, true, false, false);
   settings.lowEndDevices.Devices = {};
 }

@@ -18,9 +18,9 @@ class GameObject;
 class AdsSettings;
 
 // The template of device classes the game ships with: every format on for
-// ordinary devices; devices at or below 2 GB of RAM or 512 MB of graphics
-// memory are low-end (no MREC, static, rewarded-interstitial or app-open
-// ads, 30 s between full-screen ads).
+// ordinary devices; devices at or below 2 GB of RAM, 512 MB of graphics
+// memory or 20 % of battery are low-end (no MREC, static,
+// rewarded-interstitial or app-open ads, 30 s between full-screen ads).
 void FillDefaultAdsSettings(AdsSettings& settings);
 
 void AddServicesObject(vb::GameObject* persistent);

@@ -56,6 +56,33 @@ TEST_F(InterstitialTest, TwoSecondsOfPauseWithThePanelThenTheAdAndTheGameAsItWas
   EXPECT_EQ(sound.said, (std::vector<bool>{false, true}));
 }
 
+// Someone else's change during the pause stands at its end: the timer ad's OK
+// restarts a world the pause found stopped.
+TEST_F(InterstitialTest, ATimeScaleSetDuringThePauseIsNotOverwrittenAtItsEnd) {
+  struct Case {
+    float before, during;
+  };
+  for (const Case& c : {Case{0, 1}, Case{0.75f, 0.5f}}) {
+    SCOPED_TRACE(c.before);
+    ResetAdStatics();
+    MakeReady();
+    vb::Time::set_timeScale(c.before);
+    Request();
+    ASSERT_TRUE(panel->activeSelf());
+    Wait(1);
+    vb::Time::set_timeScale(c.during);
+    Wait(1.1);
+    ASSERT_EQ(sdk.Count("ShowInterstitial"), 1);
+    EXPECT_EQ(vb::Time::timeScale(), c.during);
+    Hide();
+    EXPECT_EQ(vb::Time::timeScale(), c.during);
+    vb::Object::Destroy(ads->gameObject());
+    engine.Step();
+    vb::Time::set_timeScale(1);
+    sdk.calls.clear();
+  }
+}
+
 TEST_F(InterstitialTest, APauseCutShortGivesTheTimeScaleBack) {
   enum class Cut { DisableController, DeactivateObject, DestroyObject };
   for (Cut cut : {Cut::DisableController, Cut::DeactivateObject, Cut::DestroyObject}) {
@@ -221,6 +248,30 @@ TEST_F(InterstitialTest, LoadFailuresRetryAfterDoublingDelaysUpTo64SecondsAndASu
     EXPECT_GE(engine.time() - failedAt, want[i] - 1e-6);
     EXPECT_LT(engine.time() - failedAt, want[i] + 1.5 / 60);
   }
+}
+
+// A load the SDK never answers would block interstitials for the run: at 60 s it counts as failed.
+TEST_F(InterstitialTest, ALoadThatNeverAnswersFailsAfterAMinuteAndTheRetriesGoOn) {
+  MakeReady();
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(ads->isInterstitialAdisbeingLoaded);
+    sdk.calls.clear();
+    const double loadedAt = engine.time();
+    StepUntil([&] { return !ads->isInterstitialAdisbeingLoaded; });
+    EXPECT_NEAR(engine.time() - loadedAt, 60, 1.5 / 60);
+    EXPECT_EQ(ads->interstitialRetryAttempt, attempt);
+    const double failedAt = engine.time();
+    StepUntil([&] { return sdk.Count("LoadInterstitial") > 0; });
+    EXPECT_NEAR(engine.time() - failedAt, AdController::RetryDelay(attempt), 1.5 / 60) << "the retry schedule goes on";
+  }
+  // An answer in time stops the watchdog.
+  LoadInterstitial();
+  sdk.calls.clear();
+  Wait(70);
+  EXPECT_EQ(ads->interstitialRetryAttempt, 0);
+  EXPECT_EQ(sdk.Count("LoadInterstitial"), 0);
+  EXPECT_TRUE(ads->IsInterstitialAdAvailable());
 }
 
 TEST_F(InterstitialTest, AdsSwitchedOffWhenTheSdkIsReadyLeaveInterstitialsUnsetForTheRun) {

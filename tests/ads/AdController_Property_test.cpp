@@ -2,7 +2,9 @@
 // formats, each checked against what a player must always get: one
 // full-screen ad at a time, one alert at a time, one reward per earned
 // showing and none for any other, the game's time and sound back whenever
-// no ad is up, and load retries at 2^min(6, n) seconds.
+// no ad is up, and load retries at 2^min(6, n) seconds. A rewarded video
+// the watchdog gave up on may still be playing: it is earned by a reward
+// notice before its own close or before the next video starts.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +54,8 @@ struct Show {
   int request;  // the rewarded request that asked for it
   bool up = true;
   bool stuck = false;
+  // Rewarded, given back by the watchdog, not decided yet.
+  bool open = false;
   bool rewardSeen = false;
   bool earned = false;
 };
@@ -127,6 +131,11 @@ class Session {
       if (shows[i].up) return static_cast<int>(i);
     return -1;
   }
+  int Undecided() const {
+    for (size_t i = 0; i < shows.size(); ++i)
+      if (shows[i].open) return static_cast<int>(i);
+    return -1;
+  }
   void Taint(F f) { retry[f].tainted = true; }
 
   void Act() {
@@ -191,16 +200,16 @@ class Session {
         return;
       }
       case Ev::Reward:
-        if (shows[e.show].up) shows[e.show].rewardSeen = true;
+        if (shows[e.show].up || shows[e.show].open) shows[e.show].rewardSeen = true;
         ev.OnAdReceivedRewardEvent(unit, {"coins", 1}, {});
         return;
       case Ev::Hidden:
       case Ev::DisplayFailed: {
         Taint(e.f);
         Show& s = shows[e.show];
-        const bool ends = s.up;
+        const bool ends = s.up || s.open;
         if (ends) {
-          s.up = false;
+          s.up = s.open = false;
           s.earned = e.f == Rew && e.ev == Ev::Hidden && s.rewardSeen;
         }
         const size_t before = paid.size();
@@ -230,7 +239,7 @@ class Session {
         EXPECT_TRUE(s.stuck) << "the SDK closed it, yet it timed out";
         EXPECT_GE(Wall() - s.shownAt, kShowTimeout - 1e-6) << "ended early";
         s.up = false;
-        s.earned = f == Rew && s.rewardSeen;
+        s.open = f == Rew;
         Taint(static_cast<F>(f));
         ++totals.timeouts;
       }
@@ -259,6 +268,11 @@ class Session {
   void OnShow(F f) {
     EXPECT_EQ(Up(), -1) << kShowCall[f] << " over another full-screen ad";
     EXPECT_FALSE(panel->activeSelf());
+    if (const int open = Undecided(); f == Rew && open >= 0) {
+      // The next video's start decides the one the watchdog gave back.
+      shows[open].open = false;
+      shows[open].earned = shows[open].rewardSeen;
+    }
     Show s{f, Wall(), f == Rew ? request : -1};
     EXPECT_TRUE(f != Rew || request >= 0) << "a rewarded video nobody asked for";
     sdk.ready[kFake[f]] = false;
@@ -266,7 +280,11 @@ class Session {
     const double t = Between(0.5, 5);
     auto at = [&](double d, Ev ev) { schedule.push_back({s.shownAt + d, f, ev, i}); };
     if (f == Rew) {
-      switch (Pick(8)) {
+      const double longer = kShowTimeout + t;  // a video that outlasts the watchdog
+      switch (Pick(11)) {
+        case 8: at(longer, Ev::Reward); at(longer + 0.3, Ev::Hidden); s.stuck = true; break;
+        case 9: at(longer, Ev::Hidden); s.stuck = true; break;
+        case 10: at(t, Ev::Reward); at(longer, Ev::Hidden); s.stuck = true; break;
         case 0: at(t, Ev::Reward); at(t + 0.3, Ev::Hidden); break;
         case 1: at(t, Ev::Hidden); at(t + 0.2, Ev::Reward); break;
         case 2: at(t, Ev::Hidden); break;

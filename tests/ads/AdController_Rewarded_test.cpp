@@ -17,21 +17,27 @@ struct Row {
   int rewards;   // reward actions run
   int cancels;   // cancelRewardedAdMethod raised
   int noAd;      // noRewardedVideoMethod raised (each opens the alert)
+  bool open;     // no decision yet when the events end: the next video's start takes it
 };
 
 const Row kRows[] = {
-    {"reward then hidden", {Ev::Displayed, Ev::Reward, Ev::Hidden}, 1, 0, 0},
-    {"hidden then reward", {Ev::Displayed, Ev::Hidden, Ev::Reward}, 0, 1, 0},
-    {"reward, hidden twice", {Ev::Reward, Ev::Hidden, Ev::Hidden}, 1, 0, 0},
-    {"hidden twice", {Ev::Hidden, Ev::Hidden}, 0, 1, 0},
-    {"reward, hidden, reward, hidden", {Ev::Reward, Ev::Hidden, Ev::Reward, Ev::Hidden}, 1, 0, 0},
-    {"skipped", {Ev::Displayed, Ev::Hidden}, 0, 1, 0},
-    {"display failed", {Ev::DisplayFailed}, 0, 0, 1},
-    {"display failed then hidden", {Ev::DisplayFailed, Ev::Hidden}, 0, 0, 1},
-    {"display failed twice", {Ev::DisplayFailed, Ev::DisplayFailed}, 0, 0, 1},
-    {"reward, no hidden within the watchdog", {Ev::Displayed, Ev::Reward, Ev::Timeout}, 1, 0, 0},
-    {"reward, watchdog, late hidden", {Ev::Reward, Ev::Timeout, Ev::Hidden}, 1, 0, 0},
-    {"nothing within the watchdog", {Ev::Timeout}, 0, 1, 0},
+    {"reward then hidden", {Ev::Displayed, Ev::Reward, Ev::Hidden}, 1, 0, 0, false},
+    {"hidden then reward", {Ev::Displayed, Ev::Hidden, Ev::Reward}, 0, 1, 0, false},
+    {"reward, hidden twice", {Ev::Reward, Ev::Hidden, Ev::Hidden}, 1, 0, 0, false},
+    {"hidden twice", {Ev::Hidden, Ev::Hidden}, 0, 1, 0, false},
+    {"reward, hidden, reward, hidden", {Ev::Reward, Ev::Hidden, Ev::Reward, Ev::Hidden}, 1, 0, 0, false},
+    {"skipped", {Ev::Displayed, Ev::Hidden}, 0, 1, 0, false},
+    {"display failed", {Ev::DisplayFailed}, 0, 0, 1, false},
+    {"display failed then hidden", {Ev::DisplayFailed, Ev::Hidden}, 0, 0, 1, false},
+    {"display failed twice", {Ev::DisplayFailed, Ev::DisplayFailed}, 0, 0, 1, false},
+    {"reward, no hidden within the watchdog", {Ev::Displayed, Ev::Reward, Ev::Timeout}, 1, 0, 0, true},
+    {"reward, watchdog, late hidden", {Ev::Reward, Ev::Timeout, Ev::Hidden}, 1, 0, 0, false},
+    {"nothing within the watchdog", {Ev::Timeout}, 0, 1, 0, true},
+    {"a video longer than the watchdog, watched to the end", {Ev::Displayed, Ev::Timeout, Ev::Reward, Ev::Hidden}, 1,
+     0, 0, false},
+    {"a video longer than the watchdog, closed early", {Ev::Displayed, Ev::Timeout, Ev::Hidden, Ev::Reward}, 0, 1, 0,
+     false},
+    {"watchdog, then the display fails", {Ev::Timeout, Ev::DisplayFailed, Ev::Hidden}, 0, 0, 1, false},
 };
 
 class RewardedTest : public AdControllerTest {
@@ -86,10 +92,10 @@ TEST_F(RewardedTest, EveryEventOrderPaysOnlyAnEarnedShowingAndOnce) {
     for (Ev e : row.events) Raise(e);
     Wait(1);
 
-    EXPECT_EQ(rewards, row.rewards);
-    EXPECT_EQ(cancels, row.cancels);
-    EXPECT_EQ(noAd, row.noAd);
-    EXPECT_EQ(dialogs.OpenCount(), row.noAd);
+    EXPECT_EQ(rewards, row.open ? 0 : row.rewards);
+    EXPECT_EQ(cancels, row.open ? 0 : row.cancels);
+    EXPECT_EQ(noAd, row.open ? 0 : row.noAd);
+    EXPECT_EQ(dialogs.OpenCount(), row.open ? 0 : row.noAd);
     EXPECT_TRUE(sounds.on());
     EXPECT_EQ(vb::Time::timeScale(), 0.5f);
     EXPECT_FALSE(AdConstants::resumeFromAds);
@@ -100,6 +106,9 @@ TEST_F(RewardedTest, EveryEventOrderPaysOnlyAnEarnedShowingAndOnce) {
     int next = 0;
     AdController::instance->ShowAd(AdController::AdType::REWARDED, "Get_Avatars", [&] { ++next; });
     ASSERT_EQ(sdk.Count("ShowRewardedAd"), 2);
+    EXPECT_EQ(rewards, row.rewards);
+    EXPECT_EQ(cancels, row.cancels);
+    EXPECT_EQ(noAd, row.noAd);
     Raise(Ev::Reward);
     Raise(Ev::Hidden);
     EXPECT_EQ(next, 1);

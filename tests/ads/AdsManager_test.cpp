@@ -9,6 +9,8 @@
 #include "ads/MyAdsManager.h"
 #include "ads/ZorbAdmobManager.h"
 #include "engine_fixture.h"
+#include "fake_banner_sdk.h"
+#include "fake_mediation_sdk.h"
 #include "platform/engine/log.h"
 
 using vb::GameObject;
@@ -170,7 +172,6 @@ TEST_F(AdsFacadeTest, TheBannerComesFromTheBannerSdkUnlessTheCountryAsksForMedia
   MyAdsManager::HideBanner();
   AdsManager::DestroyBannerAD();
   EXPECT_FALSE(other->shown());
-  EXPECT_FALSE(other->destroyed());
   // The controller's own lines come first: it shows and hides the mediation banner.
   EXPECT_EQ(cap.Texts(), (Strings{"-------- Showing Banner ad --------",
                                   "======================= Show Max Banner =======================",
@@ -178,6 +179,36 @@ TEST_F(AdsFacadeTest, TheBannerComesFromTheBannerSdkUnlessTheCountryAsksForMedia
                                   "======================= Hide Max Banner =======================",
                                   "-------- Hiding Banner ad --------",
                                   "======================= Hide Max Banner ======================="}));
+}
+
+// "RU" after the banner SDK's start-up banner is up: that one goes before the mediation banner is asked for,
+// and a view the banner SDK makes later, for a show asked for before, stays hidden.
+TEST_F(AdsFacadeTest, ALateRussianAnswerLeavesOneBanner) {
+  for (bool viewLater : {false, true}) {
+    SCOPED_TRACE(viewLater ? "the banner SDK's view made after the answer" : "the banner SDK's banner up");
+    FakeBannerSdk bannerSdk;
+    FakeMediationSdk mediation;
+    AddController();
+    auto* manager = GameObject::Create("ZorbAdmobManager")->AddComponent<ZorbAdmobManager>();
+    manager->InitializeAdMob();
+    if (!viewLater) bannerSdk.Complete();
+    AdsManager::ShowBannerAD("BannerOnStart");
+    AdsCountry::russiaCountry = true;
+    EXPECT_EQ(mediation.Count("ShowBanner"), 0);
+    MyAdsManager::ShowBanner();
+    if (viewLater) bannerSdk.Complete();
+    ASSERT_EQ(bannerSdk.views.size(), 1u);
+    EXPECT_FALSE(bannerSdk.views[0]->shown());
+    EXPECT_EQ(mediation.Count("ShowBanner"), 1);
+    if (!viewLater) {
+      EXPECT_TRUE(bannerSdk.views[0]->destroyed());
+      EXPECT_EQ(manager->bannerView, nullptr);
+    }
+    vb::Object::Destroy(manager->gameObject());
+    vb::Object::Destroy(AdController::instance->gameObject());
+    engine.Step();
+    TearDown();
+  }
 }
 
 TEST_F(AdsFacadeTest, InstanceReportsAMissingController) {

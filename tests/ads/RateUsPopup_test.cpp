@@ -1,7 +1,13 @@
 // The rate-us popup of play: when it opens, what each star does.
 #include "ads/RateUsPopup.h"
 
+#include <functional>
+
+#include "ads/AdConstants.h"
 #include "ads/AdsRemote.h"
+#include "ads/GameplayTimerAd.h"
+#include "fake_mediation_sdk.h"
+#include "platform/ui/ui.h"
 #include "rating_fixture.h"
 
 using vb::GameObject;
@@ -66,6 +72,52 @@ TEST_F(RateUsPopupTest, AFreshInstallOpensAfter65SecondsThenEveryRemoteIntervalA
   EXPECT_TRUE(Open());
   // Opening resets the stars.
   for (auto& s : popup->stars) EXPECT_FALSE(s->activeSelf());
+}
+
+// Due while an ad or the timer ad's break is up, it waits and opens when that goes.
+TEST_F(RateUsPopupTest, ItWaitsForAFullScreenAdOrTheAdBreakToGo) {
+  FakeMediationSdk sdk;
+  AdController* ads = AddController();
+  ads->StartAdController();
+  sdk.RaiseInitialized();
+  Play(AdConstants::adDelay + 0.1);  // past the interstitial's set-up clock
+  GameObject* breakPanel = GameObject::Create("adBreakPanel");
+  auto* timer = GameObject::Create("GameplayTimerAd")->AddComponent<GameplayTimerAd>();
+  timer->adBreakPanel = breakPanel;
+  timer->ok = vb::CreateButton(breakPanel->transform(), "ok", "OK");
+  struct Case {
+    const char* name;
+    std::function<void(bool)> hold;
+  };
+  const Case cases[] = {
+      {"an interstitial, its pause and its showing",
+       [&](bool up) {
+         const std::string unit = AdsIds::InterstitialAdUnitId();
+         if (!up) return sdk.Interstitial.OnAdHiddenEvent(unit, {});
+         sdk.ready[FakeFormat::Interstitial] = true;
+         sdk.Interstitial.OnAdLoadedEvent(unit, {});
+         ads->ShowInterstitial("Inter_Setting");
+       }},
+      {"the ad break", [&](bool up) { up ? timer->ActivateAdBreakPanel() : timer->ShowTimerInterstitial(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vb::PlayerPrefs::DeleteAll();
+    Make();
+    engine.Step();
+    c.hold(true);
+    popup->timerCount = RateUsPopup::kFirstShowing;
+    Play(2);
+    EXPECT_FALSE(Open());
+    c.hold(false);
+    engine.Step();
+    EXPECT_TRUE(Open());
+    vb::Object::Destroy(popup->gameObject());
+    engine.Step();
+  }
+  EXPECT_EQ(sdk.Count("ShowInterstitial"), 1);
+  vb::Object::Destroy(ads->gameObject());
+  engine.Step();
 }
 
 TEST_F(RateUsPopupTest, ARemoteIntervalOfZeroOrLessStopsItAfterTheFirstShowing) {

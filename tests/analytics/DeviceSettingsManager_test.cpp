@@ -154,8 +154,8 @@ TEST_F(DeviceSettingsTest, WhichEntriesAreEvaluated) {
   }
 }
 
-TEST_F(DeviceSettingsTest, TheBatteryThresholdIsAPercentageAndAnUnknownLevelCountsAsLow) {
-  const std::pair<float, bool> cases[] = {{0.15f, true}, {0.20f, true}, {0.25f, false}, {-1.0f, true}};
+TEST_F(DeviceSettingsTest, TheBatteryThresholdIsAPercentageAndAnUnknownLevelIsNotLow) {
+  const std::pair<float, bool> cases[] = {{0.15f, true}, {0.20f, true}, {0.25f, false}, {-1.0f, false}, {0.0f, true}};
   for (const auto& [level, low] : cases) {
     SCOPED_TRACE(level);
     StaticsGuard again;

@@ -1,5 +1,7 @@
 // The ads of play in scene 2: the timer ad, the rate popup and the native ad board.
+#include "ads/GameplayTimerAd.h"
 #include "ads/RateUsPopup.h"
+#include "shell/GamePrefs.h"
 #include "gameplay_fixture.h"
 #include "platform/ads/native_ads.h"
 #include "platform/voxel/character_controller.h"
@@ -21,6 +23,34 @@ TEST_F(GameplayAdsTest, TheTimerAdAsksEveryIntervalAndShowsNothingWithoutAnInter
   EXPECT_EQ(log.Count("Starting ad time again as inter is not available"), 1);
   EXPECT_FALSE(Shown("/Canvas/adCounter"));
   EXPECT_EQ(engine.timeScale(), 1);
+}
+
+// The break stands over the world like the selection screens: the builder's keys wait for its OK.
+TEST_F(GameplayAdsTest, KeysWaitBehindTheAdBreak) {
+  auto* timer = Get<GameplayTimerAd>("/GameplayTimerAd");
+  ASSERT_NE(timer, nullptr);
+  timer->ActivateAdBreakPanel();
+  Step();
+  ASSERT_TRUE(Shown("/Canvas/adBreakPanel"));
+  for (vb::KeyCode k : {vb::KeyCode::Alpha1, vb::KeyCode::B}) {
+    vb::Input::QueueKey(k, true);
+    Step();
+    vb::Input::QueueKey(k, false);
+    Step();
+  }
+  EXPECT_FALSE(Shown("/Canvas/BuildModel"));
+  EXPECT_FALSE(Shown("/Canvas/PlaceModel"));
+  EXPECT_FALSE(builder()->previewShown);
+  EXPECT_EQ(GamePrefs::GetShapeVideoCounter(0), 0) << "no video asked for behind the break";
+  EXPECT_TRUE(Shown("/Canvas/adBreakPanel"));
+  ASSERT_TRUE(Click("/Canvas/adBreakPanel/ok"));
+  EXPECT_EQ(engine.timeScale(), 1);
+  vb::Input::QueueKey(vb::KeyCode::Alpha1, true);
+  Step();
+  vb::Input::QueueKey(vb::KeyCode::Alpha1, false);
+  Step();
+  EXPECT_EQ(GamePrefs::GetShapeVideoCounter(0), 1) << "the keys are back after OK";
+  EXPECT_TRUE(Shown("/Canvas/PlaceModel"));
 }
 
 TEST_F(GameplayAdsTest, TheRatePopupOpensAfterSixtyFiveSecondsAndALowRatingThanks) {

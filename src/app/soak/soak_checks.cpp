@@ -110,7 +110,9 @@ void SoakChecks::OnTrace(const nlohmann::json& line) {
   if (line.contains("call")) {
     const std::string call = line["call"];
     if (call == "ShowRewardedAd") {
-      // A new show decides nothing about the last one: the controller gave up on it if it is still open.
+      // Still open, the last one was given back by the watchdog without its close: the controller decides it
+      // as this one starts, paying it when its reward notice came.
+      if (rewardedPending_ && rewardedEarned_) ++earned_;
       rewardedPending_ = true;
       rewardedEarned_ = false;
       storedBeforeReward_ = ReadCommittedSettings(storePath_);
@@ -158,11 +160,6 @@ void SoakChecks::AfterFrame(bool appPaused) {
   for (const nlohmann::json& line : trace_.Objects()) OnTrace(line);
   trace_.Clear();
   for (const LogLine& l : log_.Lines()) {
-    // The controller ends a show the SDK never closed: that is the showing's decision.
-    if (l.text == "-------- Rewarded ad show timed out --------" && rewardedPending_) {
-      rewardedPending_ = false;
-      if (rewardedEarned_) ++earned_;
-    }
     if (l.level < LogLevel::Error) continue;
     bool expected = false;
     for (const std::string& e : expectedErrors_) expected = expected || l.text.find(e) != std::string::npos;

@@ -171,12 +171,12 @@ TEST_P(SoakShortRunTest, MonkeyRunsFindNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakShortRunTest, testing::Range(0, 12));
 
-// Which showings earn: the reward notice before the first close, or before the controller gives up on a show
-// the SDK never closed; a notice after the close earns nothing.
+// Which showings earn: the reward notice before the first close, or, for a show the controller gave up on
+// (a long video), before the next video starts; a notice after the close earns nothing.
 TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
   struct Case {
     const char* name;
-    std::vector<std::string> steps;  // "event X", "timeout", "grant"
+    std::vector<std::string> steps;  // "event X", "timeout", "show" (the next video), "grant"
     bool fault;
   };
   // One frame per step; a reward runs in the frame of the close that decides it.
@@ -184,8 +184,13 @@ TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
       {"reward then hidden, granted", {"event ReceivedReward", "event Hidden+grant"}, false},
       {"hidden then reward, granted", {"event Hidden+grant", "event ReceivedReward"}, true},
       {"hidden then reward, none", {"event Hidden", "event ReceivedReward"}, false},
-      {"reward then a timed-out show, granted", {"event ReceivedReward", "timeout+grant"}, false},
-      {"a timed-out show without a reward, granted", {"timeout+grant"}, true},
+      {"reward, a timed-out show, its late close granted", {"event ReceivedReward", "timeout", "event Hidden+grant"},
+       false},
+      {"a timed-out show, reward, its late close granted", {"timeout", "event ReceivedReward", "event Hidden+grant"},
+       false},
+      {"reward, a timed-out show, the next video granted", {"event ReceivedReward", "timeout", "show+grant"}, false},
+      {"reward then a timed-out show, granted at the timeout", {"event ReceivedReward", "timeout+grant"}, true},
+      {"a timed-out show without a reward, the next video granted", {"timeout", "show+grant"}, true},
       {"reward then hidden twice, granted once", {"event ReceivedReward", "event Hidden+grant", "event Hidden"}, false},
       {"reward then hidden, none", {"event ReceivedReward", "event Hidden"}, true},
       {"display failed, granted", {"event DisplayFailed+grant"}, true},
@@ -202,6 +207,7 @@ TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
       for (std::string s; std::getline(parts, s, '+');) {
         if (s.rfind("event ", 0) == 0) mediation.Event(s.substr(6), {{"format", "REWARDED"}, {"unit", "u"}});
         if (s == "timeout") Debug::LogWarning("-------- Rewarded ad show timed out --------");
+        if (s == "show") mediation.Call("ShowRewardedAd", {{"unit", "u"}, {"placement", "Get_Avatars"}});
         if (s == "grant") MyAdsManager::RewardGranted("Get_Avatars");
       }
       engine.Step();
