@@ -11,6 +11,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/uncovered_area.h"
 
 namespace vb {
 namespace {
@@ -41,6 +42,8 @@ struct CachedParts {
 };
 std::unordered_map<int, CachedParts> g_parts;
 uint64_t g_stamp = 0;
+// The ad views over the UI in this pass, in pixels.
+std::vector<Rect> g_covers;
 
 void FindParts(const GameObject* go, UIParts& p) {
   p = UIParts();
@@ -70,6 +73,8 @@ void FindParts(const GameObject* go, UIParts& p) {
       p.scroll = sr;
     } else if (dynamic_cast<RectMask2D*>(b) || dynamic_cast<Mask*>(b)) {
       p.mask = true;
+    } else if (auto* u = dynamic_cast<UncoveredArea*>(b)) {
+      p.uncovered = u;
     }
   }
 }
@@ -85,6 +90,7 @@ struct Parts {
   ScrollRect* scroll;
   bool mask;
   bool hasGroups;
+  UncoveredArea* uncovered;
 };
 
 Parts Find(const GameObject* go) {
@@ -99,6 +105,7 @@ Parts Find(const GameObject* go) {
   p.scroll = UsableUI(u.scroll);
   p.mask = u.mask;
   p.hasGroups = u.canvasGroups;
+  p.uncovered = UsableUI(u.uncovered);
   return p;
 }
 
@@ -131,6 +138,13 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
     size = {size.x * ls.x, size.y * ls.y};
     px = {ref.x - size.x * rt->pivot.x, ref.y - size.y * rt->pivot.y, size.x, size.y};
     k = k * ls.x;  // uniform scale for children's units; x governs
+    if (UncoveredArea* u = parts.uncovered) {
+      Vector2 ref = u->referenceSize;
+      bool scaled = ref.x > 0 && ref.y > 0;
+      px = UncoveredArea::FreePart(in.px, g_covers, scaled ? Vector2{ref.x * k, ref.y * k} : Vector2{0, 0});
+      units = {-px.width / k * rt->pivot.x, -px.height / k * rt->pivot.y, px.width / k, px.height / k};
+      if (scaled) k *= std::min({1.0f, px.width / (ref.x * k), px.height / (ref.y * k)});
+    }
     UILayout::SetComputed(*rt, units, px, in.canvas);
     if (parts.group) parts.group->SetLayout(*rt);
     if (parts.slider) parts.slider->UpdateVisuals();
@@ -218,7 +232,8 @@ void UILayout::SetComputed(RectTransform& rt, Rect rect, Rect screen, Canvas* ca
 
 void UILayout::SetScale(Canvas& c, float s) { c.scaleFactor_ = s; }
 
-void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight) {
+void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight,
+                     const ScreenArea* area) {
   canvases.clear();
   nodes.clear();
   ++g_stamp;
@@ -237,6 +252,12 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
   });
   float w = static_cast<float>(screenWidth > 0 ? screenWidth : 1);
   float h = static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+  PixelRect usable{0, 0, w, h};
+  g_covers.clear();
+  if (area) {
+    usable = area->Usable(w, h);
+    for (const PixelRect& r : area->AdViewRects(w, h)) g_covers.push_back({r.x, r.y, r.width, r.height});
+  }
   for (Canvas* c : roots) {
     CanvasEntry e;
     e.canvas = c;
@@ -254,8 +275,9 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
       st.px = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     } else {
       CanvasScaler* scaler = go->GetComponent<CanvasScaler>();
-      e.scale = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : 1;
-      st.px = {0, 0, w, h};
+      const PixelRect r = c->fullScreen ? PixelRect{0, 0, w, h} : usable;
+      e.scale = scaler && scaler->enabled() ? scaler->ScaleFor(r.width, r.height) : 1;
+      st.px = {r.x, r.y, r.width, r.height};
     }
     st.k = e.scale;
     SetScale(*c, e.scale);
@@ -263,12 +285,13 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
     // The canvas object itself fills the screen (or keeps its world size).
     if (rt) {
       if (!e.world) {
+        const Rect r = st.px;
         rt->anchorMin = {0, 0};
         rt->anchorMax = {0, 0};
         rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = {w / e.scale, h / e.scale};
-        rt->anchoredPosition = {w / e.scale / 2, h / e.scale / 2};
-        st.px = {0, 0, 0, 0};
+        rt->sizeDelta = {r.width / e.scale, r.height / e.scale};
+        rt->anchoredPosition = {r.width / e.scale / 2, r.height / e.scale / 2};
+        st.px = {r.x, r.y, 0, 0};
       } else {
         st.px = {0, 0, 0, 0};
         rt->anchorMin = rt->anchorMax = {0, 0};
