@@ -26,6 +26,10 @@ constexpr Color kMenuBackground{0.16f, 0.36f, 0.62f, 1};
 
 GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title, Vector2 size) {
   GameObject* screen = ScreenPanel(canvas, name);
+  // Off the MREC the screen may show, grown on a portrait phone.
+  auto* free = screen->AddComponent<UncoveredArea>();
+  free->referenceSize = size + Vector2{80, 80};
+  free->maxScale = 2;
   screen->SetActive(false);
   Box(screen->transform(), "Frame", size, {0, 0}, {0.16f, 0.2f, 0.32f, 0.98f});
   Label(screen->transform(), "Title", title, 64, {size.x - 80, 90}, {0, size.y / 2 - 80});

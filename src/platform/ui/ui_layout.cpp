@@ -1,6 +1,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/ui/canvas.h"
@@ -44,6 +45,9 @@ std::unordered_map<int, CachedParts> g_parts;
 uint64_t g_stamp = 0;
 // The ad views over the UI in this pass, in pixels.
 std::vector<Rect> g_covers;
+// The canvas's scale were the screen a landscape one of the same short side:
+// what an uncovered area may grow to (0: no limit but its own).
+float g_shortSideScale = 0;
 
 void FindParts(const GameObject* go, UIParts& p) {
   p = UIParts();
@@ -138,13 +142,6 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
     size = {size.x * ls.x, size.y * ls.y};
     px = {ref.x - size.x * rt->pivot.x, ref.y - size.y * rt->pivot.y, size.x, size.y};
     k = k * ls.x;  // uniform scale for children's units; x governs
-    if (UncoveredArea* u = parts.uncovered) {
-      Vector2 ref = u->referenceSize;
-      bool scaled = ref.x > 0 && ref.y > 0;
-      px = UncoveredArea::FreePart(in.px, g_covers, scaled ? Vector2{ref.x * k, ref.y * k} : Vector2{0, 0});
-      units = {-px.width / k * rt->pivot.x, -px.height / k * rt->pivot.y, px.width / k, px.height / k};
-      if (scaled) k *= std::min({1.0f, px.width / (ref.x * k), px.height / (ref.y * k)});
-    }
     UILayout::SetComputed(*rt, units, px, in.canvas);
     if (parts.group) parts.group->SetLayout(*rt);
     if (parts.slider) parts.slider->UpdateVisuals();
@@ -179,6 +176,17 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
 
   st.px = px;
   st.k = k;
+  if (UncoveredArea* u = parts.rt ? parts.uncovered : nullptr) {
+    const Vector2 ref = u->referenceSize;
+    const bool scaled = ref.x > 0 && ref.y > 0;
+    st.px = UncoveredArea::FreePart(px, g_covers, scaled ? Vector2{ref.x * k, ref.y * k} : Vector2{0, 0});
+    if (scaled) {
+      float most = std::isfinite(u->maxScale) && u->maxScale > 1 ? u->maxScale : 1;
+      if (g_shortSideScale > 0) most = std::max(1.0f, std::min(most, g_shortSideScale / k));
+      const float fit = std::min(st.px.width / (ref.x * k), st.px.height / (ref.y * k));
+      st.k = k * std::clamp(fit, 0.01f, most);
+    }
+  }
   if (parts.mask && MaskOn(go)) {
     st.clip = st.clipped ? Intersect(st.clip, px) : px;
     st.clipped = true;
@@ -277,6 +285,12 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
       CanvasScaler* scaler = go->GetComponent<CanvasScaler>();
       const PixelRect r = c->fullScreen ? PixelRect{0, 0, w, h} : usable;
       e.scale = scaler && scaler->enabled() ? scaler->ScaleFor(r.width, r.height) : 1;
+      g_shortSideScale = 0;
+      if (scaler && scaler->enabled() && scaler->uiScaleMode == CanvasScaler::ScaleMode::ScaleWithScreenSize) {
+        const Vector2 ref = scaler->referenceResolution;
+        const float shortRef = std::min(ref.x, ref.y);
+        if (shortRef > 0) g_shortSideScale = std::min(r.width, r.height) / shortRef;
+      }
       st.px = {r.x, r.y, r.width, r.height};
     }
     st.k = e.scale;
