@@ -266,7 +266,9 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
 
   CharacterSelection* cs = BuildCharacterScreen(c, "characterPanel", "Play");
   menu->characterPanel = cs->gameObject();
-  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {-840, 430}, {1, 1, 1, 1});
+  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {0, 0}, {1, 1, 1, 1});
+  // On the backdrop's top left corner, wherever the screen puts it.
+  Anchor(menu->characterBack.get(), {0, 0.5f}, {10, 420});
   if (auto* img = menu->characterBack->GetComponent<Image>()) img->sprite = UiSprite("UI/Close");
   menu->characterBackAdText = AdBadge(menu->characterBack->transform(), "characterBackAdText");
   menu->characterAdText = AdBadge(cs->back->transform(), "characterAdText");
