@@ -277,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout,
                          testing::Values(Size{1280, 720, "{}", 1}, Size{720, 1280, "{}", 1},
                                          // A notch on the left of a phone held sideways.
                                          Size{2400, 1080, R"({"safeArea": {"left": 100}})", 2.625f},
-                                         Size{1600, 720, R"({"safeArea": {"top": 40}})", 2}),
+                                         Size{1600, 720, R"({"safeArea": {"top": 40}})", 2},
+                                         // The smallest and largest windows, and the narrowest and widest shapes.
+                                         Size{640, 360, "{}", 1}, Size{3200, 1440, "{}", 1},
+                                         Size{1080, 2520, R"({"safeArea": {"top": 90}})", 3},
+                                         Size{2520, 1080, "{}", 2.75f}),
                          [](const testing::TestParamInfo<Size>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
