@@ -129,10 +129,14 @@ void BuildMenuPanel(Transform* canvas, UIMenu* menu) {
   panel->SetActive(false);
   Transform* p = panel->transform();
   Label(p, "Title", "Voxel Builder", 120, {1400, 160}, {0, 300});
-  menu->avatarBtn = TextButton(p, "avatarBtn", "", {190, 190}, {-820, 410}, {1, 1, 1, 0.9f});
+  // The player's corner and the rate control keep to the screen's top corners at any shape.
+  menu->avatarBtn = TextButton(p, "avatarBtn", "", {190, 190}, {0, 0}, {1, 1, 1, 0.9f});
+  Anchor(menu->avatarBtn.get(), {0, 1}, {45, -35});
   menu->playerAvatar = SpriteImage(menu->avatarBtn->transform(), "playerAvatar", nullptr, {170, 170});
-  menu->playerName = Label(p, "playerName", "", 52, {620, 80}, {-390, 440}, TextAnchor::MiddleLeft);
-  menu->profileBtn = TextButton(p, "profileBtn", "Profile", {300, 96}, {-550, 350}, kQuietButtonColor);
+  menu->playerName = Label(p, "playerName", "", 52, {620, 80}, {0, 0}, TextAnchor::MiddleLeft);
+  Anchor(menu->playerName.get(), {0, 1}, {260, -60});
+  menu->profileBtn = TextButton(p, "profileBtn", "Profile", {300, 96}, {0, 0}, kQuietButtonColor);
+  Anchor(menu->profileBtn.get(), {0, 1}, {260, -142});
   menu->playBtn = TextButton(p, "playBtn", "PLAY", {560, 180}, {0, 20});
   menu->playerAdText = AdBadge(menu->playBtn->transform(), "playerAdText");
   menu->privacyBtn = TextButton(p, "privacyBtn", "Privacy", {340, 120}, {-420, -330}, kQuietButtonColor);
@@ -145,8 +149,9 @@ void BuildMenuPanel(Transform* canvas, UIMenu* menu) {
 // The rate-us button on the menu, its five-star panel and the thank-you toast.
 void BuildRateUs(Transform* canvas, UIMenu* menu) {
   auto* rate = canvas->gameObject()->AddComponent<RateUsMenu>();
-  Button* btn = TextButton(menu->menuPanel->transform(), "rateusBtn", "Rate us", {300, 96}, {760, 440},
+  Button* btn = TextButton(menu->menuPanel->transform(), "rateusBtn", "Rate us", {300, 96}, {0, 0},
                            kQuietButtonColor);
+  Anchor(btn, {1, 1}, {-50, -52});
   SpriteImage(btn->transform(), "Star", UiSprite("UI/StarOn"), {64, 64}, {-170, 0});
   rate->rateusBtn = btn->gameObject();
   Ref<RateUsMenu> r = rate;
