@@ -30,6 +30,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/screen_area.h"
 #include "platform/services/remote_config.h"
 
 class InappReviewManager;
@@ -277,6 +278,11 @@ class AdController : public vb::MonoBehaviour {
   // A second ready event must not create a second unit or subscribe twice.
   bool bannerSetUp_ = false;
   bool mrecSetUp_ = false;
+  // What the UI must keep clear of: a view the game shows that holds an ad.
+  bool bannerWanted_ = false, bannerHasAd_ = false;
+  bool mrecWanted_ = false, mrecHasAd_ = false;
+  vb::AdViewPlacement mrecPlacement_;
+  void ReportCoveredArea();
 
   // ---- App-open state and handlers ----
   bool appOpenSetUp_ = false;

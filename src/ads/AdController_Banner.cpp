@@ -26,6 +26,13 @@ float BannerHeight() {
   return std::isfinite(h) && h > 0 ? h : 60.0f;
 }
 
+// The safe area in pixels: where the SDK places its views.
+vb::PixelRect SafeArea() {
+  vb::Engine* e = vb::Engine::Current();
+  if (!e) return {0, 0, 1280, 720};
+  return e->screenArea.SafeArea(static_cast<float>(e->screenWidth), static_cast<float>(e->screenHeight));
+}
+
 }  // namespace
 
 bool AdController::IsBannerAdReadyToLoad() {
@@ -73,6 +80,8 @@ void AdController::InitializeMRecAds() {
   sdk.MRec.OnAdRevenuePaidEvent += vb::Bind<&AdController::OnMRecAdRevenuePaidEvent>(this);
 
   isMRECBannerAdShowing = false;
+  mrecPlacement_ = vb::AdViewPlacement();
+  mrecPlacement_.anchor = static_cast<int>(NativeBannerPos);
   if (customMrecPosition)
     CreateMrecAtCustomPos();
   else
@@ -80,16 +89,20 @@ void AdController::InitializeMRecAds() {
   sdk.SetMRecPlacement(unit, "MRec");
 }
 
-// Centred horizontally; vertically at an offset from the top or bottom edge,
-// either the scene's or one and a bit banner heights.
+// Centred horizontally in the safe area; vertically at an offset from its
+// top or bottom edge, either the scene's or one and a bit banner heights.
 void AdController::CreateMrecAtCustomPos() {
   const float d = ScreenDensity();
-  const float w = static_cast<float>(vb::Screen::width());
-  const float h = static_cast<float>(vb::Screen::height());
+  const vb::PixelRect safe = SafeArea();
+  const float w = safe.width;
+  const float h = safe.height;
   const float offset = useBannerHeightForMrecOffset ? 1.3f * BannerHeight() : mrecOffset;
   const float x = (w - 300.0f * d) * 0.5f / d;
   const float y = MrecPosition == CustomMrecPos::Bottom ? (h - 250.0f * d) / d - offset : offset;
   MediationSdk::Current().CreateMRec(AdsIds::MRECBannerAdUnitId(), x, y);
+  mrecPlacement_.atXY = true;
+  mrecPlacement_.x = x;
+  mrecPlacement_.y = y;
 }
 
 void AdController::ShowBanner(const std::string& placement) {
@@ -99,6 +112,8 @@ void AdController::ShowBanner(const std::string& placement) {
   isBannerAdisbeingLoaded = true;
   MediationSdk::Current().SetBannerPlacement(unit, placement);
   MediationSdk::Current().ShowBanner(unit);
+  bannerWanted_ = true;
+  ReportCoveredArea();
 }
 
 void AdController::HideBanner() {
@@ -107,6 +122,8 @@ void AdController::HideBanner() {
   isBannerAdShowing = false;
   Debug::Log("-------- Hiding Banner ad --------");
   MediationSdk::Current().HideBanner(unit);
+  bannerWanted_ = false;
+  ReportCoveredArea();
 }
 
 void AdController::LoadBanner() {
@@ -124,6 +141,8 @@ void AdController::ToggleBannerVisibility(bool show) {
     MediationSdk::Current().ShowBanner(unit);
   else
     MediationSdk::Current().HideBanner(unit);
+  bannerWanted_ = show;
+  ReportCoveredArea();
 }
 
 void AdController::ShowMRec(const std::string& placement) {
@@ -134,6 +153,8 @@ void AdController::ShowMRec(const std::string& placement) {
   Debug::LogWarning("$$Tag: Showing MRec ");
   MediationSdk::Current().SetMRecPlacement(unit, placement);
   MediationSdk::Current().ShowMRec(unit);
+  mrecWanted_ = true;
+  ReportCoveredArea();
 }
 
 void AdController::HideMRec() {
@@ -141,11 +162,36 @@ void AdController::HideMRec() {
   if (unit.empty()) return;
   isMRECBannerAdShowing = false;
   MediationSdk::Current().HideMRec(unit);
+  mrecWanted_ = false;
+  ReportCoveredArea();
+}
+
+// The UI lays out above a shown banner, in the height the SDK reports, and
+// screens keep their controls off a shown MREC. A view without an ad takes no
+// room; a failed refresh keeps the ad on show, so only a load sets hasAd.
+void AdController::ReportCoveredArea() {
+  const bool bottom = bannerPosition == vb::BannerPosition::BottomLeft ||
+                      bannerPosition == vb::BannerPosition::BottomCenter ||
+                      bannerPosition == vb::BannerPosition::BottomRight;
+  float strip = 0;
+  if (bannerSetUp_ && bannerWanted_ && bannerHasAd_ && bottom) {
+    const float h = MediationSdk::Current().GetBannerLayout(AdsIds::BannerAdUnitId()).height;
+    if (std::isfinite(h) && h > 0) strip = h * ScreenDensity();
+  }
+  vb::ScreenArea::SetBanner("mediation", strip);
+  if (mrecSetUp_ && mrecWanted_ && mrecHasAd_) {
+    mrecPlacement_.density = ScreenDensity();
+    vb::ScreenArea::SetAdView("mrec", &mrecPlacement_);
+  } else {
+    vb::ScreenArea::SetAdView("mrec", nullptr);
+  }
 }
 
 // The MREC's handlers go too: left on a destroyed controller they would be
-// called on freed memory.
+// called on freed memory. The room the views took comes back.
 void AdController::unregisterBannerEvents() {
+  bannerWanted_ = mrecWanted_ = false;
+  ReportCoveredArea();
   MediationSdk& sdk = MediationSdk::Current();
   sdk.Banner.OnAdLoadedEvent -= vb::Bind<&AdController::OnBannerAdLoadedEvent>(this);
   sdk.Banner.OnAdLoadFailedEvent -= vb::Bind<&AdController::OnBannerAdLoadFailedEvent>(this);
@@ -163,6 +209,8 @@ void AdController::OnBannerAdLoadedEvent(std::string, vb::MaxAdInfo) {
   isBannerAdisbeingLoaded = false;
   isBannerAdShowing = true;
   bannerRetryAttempt = 0;
+  bannerHasAd_ = true;
+  ReportCoveredArea();
 }
 
 void AdController::OnBannerAdLoadFailedEvent(std::string, vb::MaxErrorInfo errorInfo) {
@@ -191,6 +239,8 @@ void AdController::OnMRecAdLoadedEvent(std::string, vb::MaxAdInfo) {
   isMRECBannerAdisbeingLoaded = false;
   isMRECBannerAdShowing = true;
   mRecRetryAttempt = 0;
+  mrecHasAd_ = true;
+  ReportCoveredArea();
 }
 
 // Counted only: the SDK's own refresh brings the next MREC.

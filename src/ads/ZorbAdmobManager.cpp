@@ -5,6 +5,7 @@
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
 #include "ads/AdsCountry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 using vb::Debug;
@@ -13,7 +14,11 @@ void ZorbAdmobManager::Awake() {
   if (!instance) instance = this;
 }
 
-void ZorbAdmobManager::OnDestroy() { ReleaseView(); }
+void ZorbAdmobManager::OnDestroy() {
+  ReleaseView();
+  wantShown_ = false;
+  ReportCoveredArea();
+}
 
 void ZorbAdmobManager::InitializeAdMob() {
   if (AdsCountry::russiaCountry || initStarted_) return;
@@ -56,31 +61,48 @@ void ZorbAdmobManager::RequestBanner() {
   bannerView->LoadAd();
   bannerView->Hide();
   if (wantShown_ && AdConstants::shouldDisplayAds()) bannerView->Show();
+  ReportCoveredArea();
 }
 
 void ZorbAdmobManager::ShowBanner() {
   if (!AdConstants::shouldDisplayAds()) return;
   wantShown_ = true;
   if (bannerView) bannerView->Show();
+  ReportCoveredArea();
 }
 
 void ZorbAdmobManager::HideBanner() {
   wantShown_ = false;
   if (bannerView) bannerView->Hide();
+  ReportCoveredArea();
 }
 
 void ZorbAdmobManager::DestroyBanner() {
   wantShown_ = false;
   ReleaseView();
+  ReportCoveredArea();
 }
 
 void ZorbAdmobManager::ReleaseView() {
   if (!bannerView) return;
   bannerView->Destroy();
   bannerView.reset();
+  viewLoaded_ = false;
 }
 
-void ZorbAdmobManager::OnBannerAdLoaded() { Debug::Log("Banner loaded."); }
+void ZorbAdmobManager::ReportCoveredArea() {
+  float strip = 0;
+  if (bannerView && viewLoaded_ && bannerView->shown()) strip = bannerView->GetHeightInPixels();
+  vb::ScreenArea::SetBanner("bannerSdk", strip);
+}
+
+void ZorbAdmobManager::OnBannerAdLoaded() {
+  Debug::Log("Banner loaded.");
+  if (instance) {
+    instance->viewLoaded_ = true;
+    instance->ReportCoveredArea();
+  }
+}
 
 void ZorbAdmobManager::OnBannerAdLoadFailed(vb::LoadAdError error) {
   Debug::LogError("Banner failed to load: " + error.GetMessage());

@@ -53,4 +53,8 @@ class ZorbAdmobManager : public vb::MonoBehaviour {
   bool initialized_ = false;
   // The last show (true) or hide asked for.
   bool wantShown_ = false;
+  // The current view has loaded an ad.
+  bool viewLoaded_ = false;
+  // The strip the UI leaves free at the bottom: the view's height while it shows an ad.
+  void ReportCoveredArea();
 };

@@ -41,7 +41,7 @@ std::string UsageText() {
          "  --model FILE.vox    the model the builder builds\n"
          "  --scene N           start at build index N\n"
          "  --screenshot FILE   write a PNG of the last frame and quit (window only)\n"
-         "  --width W --height H  window size\n"
+         "  --width W --height H  window size; headless, the screen the UI lays out on (default 1280x720)\n"
          "  --help              this text\n";
 }
 

@@ -116,6 +116,7 @@ int RunGame(const AppOptions& options) {
     engine.dataDir = dataDir;
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
+    engine.screenArea.safeInsets = scenario.safeArea;
     if (options.logTime) Debug::SetTimePrefix([&engine] { return FormatTime(engine); });
     // The simulated platform answers from the first frame on; its deliveries
     // run first in every frame's input phase.

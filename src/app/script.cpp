@@ -132,6 +132,16 @@ bool TreeHasUI(const GameObject* go) {
   return false;
 }
 
+// Where the last layout put it: x,y,w,h in whole window pixels from the
+// bottom left; an object without a rect transform fills its parent's.
+std::string ScreenRectText(const GameObject* go) {
+  const RectTransform* rt = nullptr;
+  for (const GameObject* g = go; g && !rt; g = g->parentObject()) rt = Live<RectTransform>(g);
+  Rect r = rt ? rt->screenRect() : Rect{};
+  auto whole = [](float v) { return std::to_string(std::isfinite(v) ? std::lround(v) : 0L); };
+  return whole(r.x) + "," + whole(r.y) + "," + whole(r.width) + "," + whole(r.height);
+}
+
 std::string DumpLine(const GameObject* go) {
   std::string kind, value = "-";
   Selectable* control = Live<Selectable>(go);
@@ -169,7 +179,7 @@ std::string DumpLine(const GameObject* go) {
   }
   bool interactable = control ? control->IsInteractable() : GroupStateOf(go).interactable;
   return "UI " + ScriptPathOf(go) + " " + kind + " " + value + " " +
-         (interactable ? "interactable" : "not-interactable");
+         (interactable ? "interactable" : "not-interactable") + " " + ScreenRectText(go);
 }
 
 void DumpTree(const GameObject* go, std::vector<std::string>& out) {
@@ -514,6 +524,8 @@ void ScriptPlayer::RunUI(Engine& engine, const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::Ad: RunAd(e); break;
     case ScriptEvent::Kind::Dump:
+      // This frame's layout, so the rects show what a tap now would meet.
+      if (EventSystem* es = engine.FindService<EventSystem>()) es->UpdateLayout();
       for (const std::string& line : DumpUI(engine)) print_(line);
       break;
     case ScriptEvent::Kind::Click: {

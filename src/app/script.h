@@ -46,16 +46,17 @@
 //                  a frame later, release there a frame after: begin drag,
 //                  drag, drop on the second, end drag, as the UI delivers them
 //   dump           prints the active UI tree, one line per object:
-//                  UI PATH KIND VALUE INTERACTABLE
+//                  UI PATH KIND VALUE INTERACTABLE RECT
 //                  with KIND Canvas, Button, Toggle, Slider, Dropdown,
 //                  InputField, ScrollRect, Text, Image, RawImage,
 //                  Selectable (another control), Rect (a plain UI object)
 //                  or Object; VALUE a quoted text (Text,
 //                  InputField, a Button's label), a number (Slider, Dropdown,
 //                  a filled Image's fill amount), on/off (Toggle) or '-';
-//                  INTERACTABLE "interactable" or "not-interactable". Paths
-//                  are written with the escapes above, so they can be pasted
-//                  into a script.
+//                  INTERACTABLE "interactable" or "not-interactable"; RECT
+//                  x,y,w,h on screen in whole pixels from the bottom left,
+//                  laid out for this frame. Paths are written with the
+//                  escapes above, so they can be pasted into a script.
 //
 //   ad interstitial PLACEMENT   the ad facade (MyAdsManager) asked as a screen
 //   ad rewarded PLACEMENT       would ask it: an interstitial, a rewarded video

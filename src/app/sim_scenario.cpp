@@ -149,8 +149,20 @@ void ParseFormat(const json& j, const std::string& path, SimFormatScript& f, For
 }
 
 void ParseDevice(const json& j, const std::string& p, SimScenario& s) {
-  Object(j, p, {"id", "model", "os", "ramMB", "gpuMB", "battery", "apiLevel"});
+  Object(j, p, {"id", "model", "os", "ramMB", "gpuMB", "battery", "apiLevel", "safeArea"});
   DeviceSimSettings& d = s.device;
+  IfHas(j, "safeArea", p, [&](const json& v, const std::string& q) {
+    Object(v, q, {"left", "bottom", "right", "top"});
+    auto edge = [&](const char* name, float& out) {
+      IfHas(v, name, q, [&](const json& e, const std::string& eq) {
+        out = static_cast<float>(Integer(e, eq, 0, 4096, "pixels from 0 to 4096"));
+      });
+    };
+    edge("left", s.safeArea.left);
+    edge("bottom", s.safeArea.bottom);
+    edge("right", s.safeArea.right);
+    edge("top", s.safeArea.top);
+  });
   IfHas(j, "id", p, [&](const json& v, const std::string& q) { d.id = String(v, q); });
   IfHas(j, "model", p, [&](const json& v, const std::string& q) { d.model = String(v, q); });
   IfHas(j, "os", p, [&](const json& v, const std::string& q) { d.os = String(v, q); });

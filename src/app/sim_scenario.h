@@ -30,12 +30,15 @@
 #include "platform/services/sim_dependency_check.h"
 #include "platform/services/sim_push_messaging.h"
 #include "platform/services/sim_remote_config.h"
+#include "platform/engine/screen_area.h"
 
 namespace vb {
 
 struct SimScenario {
   std::optional<uint32_t> seed;  // none: --seed, else 1
   DeviceSimSettings device;
+  // The device's screen: pixels a notch or rounded corners take from each edge.
+  ScreenInsets safeArea;
   NetworkSimSettings network;
   MediationSimSettings mediation;
   BannerSdkSimSettings bannerSdk;

@@ -62,6 +62,7 @@ InternetCheck* AddInternetCheck(Transform* canvas) {
 GameObject* MakeRateDialog(bool portrait) {
   const std::string& name = portrait ? RateDialogResources::kPortrait : RateDialogResources::kLandscape;
   Canvas* canvas = portrait ? CreateCanvas(name, {1080, 1920}, 0.0f) : SceneCanvas(name, 40);
+  FitWholeDesign(canvas);
   canvas->sortingOrder = 40;
   GameObject* root = canvas->gameObject();
   auto* d = root->AddComponent<NativeAndroidRateDialogListener>();

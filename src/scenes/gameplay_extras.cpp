@@ -25,6 +25,10 @@ void AddSettingsAndAudio(GameplayContext& ctx) {
   Image* shade = CreateImage(ctx.canvas->transform(), "Settings", {0, 0, 0, 0.55f});
   RectTransform::Of(shade)->StretchToParent();
   GameObject* panelGo = shade->gameObject();
+  // Off the MREC it shows, grown on a portrait phone.
+  auto* free = panelGo->AddComponent<UncoveredArea>();
+  free->referenceSize = {1180, 840};
+  free->maxScale = 2;
   Transform* w = Box(panelGo->transform(), "window", {1100, 760}, {0, 0}, kPanelColor, 36)->transform();
   Anchor(Label(w, "title", "Settings", 72, {700, 100}, {0, 0}), {0.5f, 1}, {0, -30});
   Settings* settings = AddSoundSwitches(panelGo, w, {-330, 0});

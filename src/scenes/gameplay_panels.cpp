@@ -146,6 +146,8 @@ PlaceModelManager* MakePlaceModel(Transform* canvas, VP1_ModelDefinitionBitByBit
 CompletePanel* MakeComplete(Transform* canvas, MainManager* hub) {
   GameObject* go = MakePanel(canvas, "Complete");
   auto* done = go->AddComponent<CompletePanel>();
+  // The title and the control keep off the MREC the panel shows.
+  go->AddComponent<UncoveredArea>();
   Transform* t = go->transform();
   AddLabel(t, "title", "BUILD COMPLETE!", 72, {900, 100}, {0.5f, 1}, {0, -60}, {1, 0.92f, 0.35f, 1});
   done->back = AddButton(t, "back", "CONTINUE", {380, 130}, {0.5f, 0}, {0, 60}, kGreen);

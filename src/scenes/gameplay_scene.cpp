@@ -131,6 +131,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
 
   // The HUD canvas, scaled from a landscape phone's layout.
   Canvas* canvas = CreateCanvas("Canvas", {1920, 1080}, 0.5f);
+  FitWholeDesign(canvas);
   Transform* ct = canvas->transform();
 
   GameObject* builderGo = GameObject::Create("Builder");

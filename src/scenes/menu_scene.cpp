@@ -27,6 +27,10 @@ constexpr Color kMenuBackground{0.16f, 0.36f, 0.62f, 1};
 
 GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title, Vector2 size) {
   GameObject* screen = ScreenPanel(canvas, name);
+  // Off the MREC the screen may show, grown on a portrait phone.
+  auto* free = screen->AddComponent<UncoveredArea>();
+  free->referenceSize = size + Vector2{80, 80};
+  free->maxScale = 2;
   screen->SetActive(false);
   Box(screen->transform(), "Frame", size, {0, 0}, {0.16f, 0.2f, 0.32f, 0.98f});
   Label(screen->transform(), "Title", title, 64, {size.x - 80, 90}, {0, size.y / 2 - 80});
@@ -126,10 +130,14 @@ void BuildMenuPanel(Transform* canvas, UIMenu* menu) {
   panel->SetActive(false);
   Transform* p = panel->transform();
   Label(p, "Title", "Voxel Builder", 120, {1400, 160}, {0, 300});
-  menu->avatarBtn = TextButton(p, "avatarBtn", "", {190, 190}, {-820, 410}, {1, 1, 1, 0.9f});
+  // The player's corner and the rate control keep to the screen's top corners at any shape.
+  menu->avatarBtn = TextButton(p, "avatarBtn", "", {190, 190}, {0, 0}, {1, 1, 1, 0.9f});
+  Anchor(menu->avatarBtn.get(), {0, 1}, {45, -35});
   menu->playerAvatar = SpriteImage(menu->avatarBtn->transform(), "playerAvatar", nullptr, {170, 170});
-  menu->playerName = Label(p, "playerName", "", 52, {620, 80}, {-390, 440}, TextAnchor::MiddleLeft);
-  menu->profileBtn = TextButton(p, "profileBtn", "Profile", {300, 96}, {-550, 350}, kQuietButtonColor);
+  menu->playerName = Label(p, "playerName", "", 52, {620, 80}, {0, 0}, TextAnchor::MiddleLeft);
+  Anchor(menu->playerName.get(), {0, 1}, {260, -60});
+  menu->profileBtn = TextButton(p, "profileBtn", "Profile", {300, 96}, {0, 0}, kQuietButtonColor);
+  Anchor(menu->profileBtn.get(), {0, 1}, {260, -142});
   menu->playBtn = TextButton(p, "playBtn", "PLAY", {560, 180}, {0, 20});
   menu->playerAdText = AdBadge(menu->playBtn->transform(), "playerAdText");
   menu->privacyBtn = TextButton(p, "privacyBtn", "Privacy", {340, 120}, {-420, -330}, kQuietButtonColor);
@@ -142,8 +150,9 @@ void BuildMenuPanel(Transform* canvas, UIMenu* menu) {
 // The rate-us button on the menu, its five-star panel and the thank-you toast.
 void BuildRateUs(Transform* canvas, UIMenu* menu) {
   auto* rate = canvas->gameObject()->AddComponent<RateUsMenu>();
-  Button* btn = TextButton(menu->menuPanel->transform(), "rateusBtn", "Rate us", {300, 96}, {760, 440},
+  Button* btn = TextButton(menu->menuPanel->transform(), "rateusBtn", "Rate us", {300, 96}, {0, 0},
                            kQuietButtonColor);
+  Anchor(btn, {1, 1}, {-50, -52});
   SpriteImage(btn->transform(), "Star", UiSprite("UI/StarOn"), {64, 64}, {-170, 0});
   rate->rateusBtn = btn->gameObject();
   Ref<RateUsMenu> r = rate;
@@ -264,7 +273,9 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
 
   CharacterSelection* cs = BuildCharacterScreen(c, "characterPanel", "Play");
   menu->characterPanel = cs->gameObject();
-  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {-840, 430}, {1, 1, 1, 1});
+  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {0, 0}, {1, 1, 1, 1});
+  // On the backdrop's top left corner, wherever the screen puts it.
+  Anchor(menu->characterBack.get(), {0, 0.5f}, {10, 420});
   if (auto* img = menu->characterBack->GetComponent<Image>()) img->sprite = UiSprite("UI/Close");
   menu->characterBackAdText = AdBadge(menu->characterBack->transform(), "characterBackAdText");
   menu->characterAdText = AdBadge(cs->back->transform(), "characterAdText");

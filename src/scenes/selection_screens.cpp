@@ -8,6 +8,9 @@ namespace vb {
 namespace {
 
 constexpr Vector2 kSlot{200, 250};
+// The slots' backdrop with its title and confirm control, and the room around it.
+constexpr Vector2 kContent{1160, 960};
+constexpr float kMargin = 40;
 
 // One slot: its face is the button's own image; an icon, the watched/required
 // count and a small video control on top.
@@ -37,16 +40,21 @@ template <class Panel>
 Panel* SelectionScreen(Transform* parent, const std::string& name, const std::string& title,
               const std::string& contentName, const std::string& confirmLabel, GameObject** content) {
   GameObject* root = ScreenPanel(parent, name, {0, 0, 0, 0});
+  // The slots keep to the left of the room the MREC leaves (the stand shows
+  // on the right), scaled to fit it, grown on a portrait phone.
+  auto* free = root->AddComponent<UncoveredArea>();
+  free->referenceSize = kContent + Vector2{2 * kMargin, 2 * kMargin};
+  free->maxScale = 2;
   root->SetActive(false);
   auto* panel = root->AddComponent<Panel>();
   panel->lockedSprite = UiSprite("UI/SlotLocked");
   panel->unlockedSprite = UiSprite("UI/SlotUnlocked");
   panel->highlihgtedSprite = UiSprite("UI/SlotSelected");
-  *content = CreateUIObject(contentName, root->transform());
-  RectTransform::Of(*content)->StretchToParent();
-  Box((*content)->transform(), "Backdrop", {1160, 960}, {-360, 0});
-  Label((*content)->transform(), "Title", title, 64, {1100, 90}, {-360, 410});
-  panel->back = TextButton((*content)->transform(), "back", confirmLabel, {360, 120}, {-360, -390});
+  *content = CreateUIObject(contentName, root->transform(), kContent);
+  Place(RectTransform::Of(*content), kContent, {0, 0.5f}, {kMargin, 0});
+  Box((*content)->transform(), "Backdrop", {1160, 960}, {0, 0});
+  Label((*content)->transform(), "Title", title, 64, {1100, 90}, {0, 410});
+  panel->back = TextButton((*content)->transform(), "back", confirmLabel, {360, 120}, {0, -390});
   return panel;
 }
 
@@ -59,7 +67,7 @@ CharacterSelection* BuildCharacterScreen(Transform* parent, const std::string& n
                                         confirmLabel, &content);
   cs->characterParent = content;
   for (int i = 0; i < 10; ++i) {
-    Vector2 pos{-360 + (i % 5 - 2) * 215.0f, i < 5 ? 150.0f : -130.0f};
+    Vector2 pos{(i % 5 - 2) * 215.0f, i < 5 ? 150.0f : -130.0f};
     auto* b = Slot<CharacterShopButtonHandler>(content->transform(), "Character" + std::to_string(i + 1),
                                                "Characters/Character" + std::to_string(i + 1), pos,
                                                kCharacterVideos[static_cast<size_t>(i)]);
@@ -75,7 +83,7 @@ WeaponSelection* BuildWeaponScreen(Transform* parent, const std::string& name,
   auto* ws = SelectionScreen<WeaponSelection>(parent, name, "Choose your weapon", "weaponParent", confirmLabel,
                                      &content);
   for (int i = 0; i < 6; ++i) {
-    Vector2 pos{-360 + (i % 3 - 1) * 260.0f, i < 3 ? 150.0f : -130.0f};
+    Vector2 pos{(i % 3 - 1) * 260.0f, i < 3 ? 150.0f : -130.0f};
     auto* b = Slot<WeaponButtonHandler>(content->transform(), "Weapon" + std::to_string(i + 1),
                                         "Weapons/Weapon" + std::to_string(i + 1), pos,
                                         kWeaponVideos[static_cast<size_t>(i)]);

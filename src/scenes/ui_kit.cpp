@@ -14,10 +14,18 @@ std::shared_ptr<Sprite> UiSprite(const std::string& path) {
 }
 
 Canvas* SceneCanvas(const std::string& name, int sortingOrder) {
-  // Landscape phones are 16:9 or wider: follow the height so nothing leaves the top or bottom.
   Canvas* c = CreateCanvas(name, {1920, 1080}, 1.0f);
+  FitWholeDesign(c);
   c->sortingOrder = sortingOrder;
   return c;
+}
+
+// The smaller of the two ratios: on a 16:9 or wider landscape screen the
+// height governs and the sides get more room; on a narrower or portrait one
+// the width does, and the room left over is above and below.
+void FitWholeDesign(Canvas* c) {
+  if (CanvasScaler* s = c ? c->GetComponent<CanvasScaler>() : nullptr)
+    s->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
 }
 
 RectTransform* Place(Component* c, Vector2 size, Vector2 pos) {

@@ -8,8 +8,10 @@
 //   AdBadge(b->transform(), "buildAdText");                            // the AD marker, hidden
 //
 // Sizes and positions are canvas units of the 1920 x 1080 reference the
-// canvas scaler maps to any landscape screen, so a 110-unit button is a
-// touch-sized 73 pixels at 1280 x 720 and 110 on a 2400 x 1080 phone. With
+// canvas scaler fits into any screen, so a 110-unit button is a touch-sized
+// 73 pixels at 1280 x 720 and 110 on a 2400 x 1080 phone. Anchor controls to
+// the edges and corners of their screen, never at fixed distances from the
+// centre beyond the 1920 x 1080 design, so they stay on screen at any shape. With
 // an `anchor`, it is also the pivot; without one, positions are from the
 // parent's centre. Sprites are resources under Sprites/ (one warning and
 // nullptr when missing).
@@ -31,8 +33,12 @@ inline constexpr Color kTextColor{1, 1, 1, 1};
 // "UI/Lock" -> the resource Sprites/UI/Lock.
 std::shared_ptr<Sprite> UiSprite(const std::string& path);
 
-// A canvas scaled from 1920 x 1080 by the screen height (wider screens get more room at the sides).
+// A canvas scaled so its whole 1920 x 1080 design fits the room it has (the
+// screen's safe area above a shown banner) at any aspect: wider screens get
+// more room at the sides, narrower and portrait ones above and below.
 Canvas* SceneCanvas(const std::string& name, int sortingOrder = 0);
+// Gives a canvas's scaler that rule (its reference resolution fits whole).
+void FitWholeDesign(Canvas* c);
 
 // Size and position from the parent's centre.
 RectTransform* Place(Component* c, Vector2 size, Vector2 pos);

@@ -180,6 +180,20 @@ TEST_F(AdControllerBannerTest, ACustomMrecIsCentredAtItsEdgeOffset) {
     EXPECT_NEAR(std::atof(call->args[1].c_str()), k.x, 1e-3) << &k - cases;
     EXPECT_NEAR(std::atof(call->args[2].c_str()), k.y, 1e-3) << &k - cases;
   }
+  // W and H are the safe area's: a notch's inset leaves the same answer as a screen without it.
+  engine.screenArea.safeInsets = {0, 0, 0, 100};
+  engine.screenWidth = 1080;
+  engine.screenHeight = 2260;
+  c->MrecPosition = Pos::Bottom;
+  c->useBannerHeightForMrecOffset = false;
+  c->mrecOffset = 70;
+  sdk.density = 2;
+  sdk.calls.clear();
+  c->CreateMrecAtCustomPos();
+  ASSERT_NE(sdk.Last("CreateMRecAt"), nullptr);
+  EXPECT_NEAR(std::atof(sdk.Last("CreateMRecAt")->args[1].c_str()), 120, 1e-3);
+  EXPECT_NEAR(std::atof(sdk.Last("CreateMRecAt")->args[2].c_str()), 760, 1e-3);
+  engine.screenArea.safeInsets = {};
   // The set-up takes the custom path when asked.
   sdk.calls.clear();
   c->InitializeMRecAds();
@@ -339,4 +353,44 @@ TEST_F(AdControllerBannerTest, ADestroyedControllerHearsNothing) {
   for (int i = 0; i < 60 * 3; ++i) engine.Step();
   EXPECT_TRUE(cap.Texts().empty());
   EXPECT_TRUE(sdk.calls.empty());
+}
+
+// The UI keeps clear of what the game shows and holds an ad: the banner's
+// strip in the height the SDK reports, the MREC where it was created.
+TEST_F(AdControllerBannerTest, ShownViewsWithAnAdHoldTheirRoomOnScreen) {
+  const vb::ScreenArea& area = engine.screenArea;
+  c->bannerPosition = vb::BannerPosition::BottomCenter;
+  c->NativeBannerPos = vb::AdViewPosition::CenterLeft;
+  c->InitializeBannerAds();
+  c->InitializeMRecAds();
+  sdk.density = 2;
+  sdk.bannerLayout.height = 50;
+  engine.screenWidth = 1280;
+  engine.screenHeight = 720;
+
+  c->ShowBanner("Menu");
+  EXPECT_EQ(area.BannerHeight(), 0) << "no ad yet";
+  sdk.Banner.OnAdLoadedEvent(banner, vb::MaxAdInfo{});
+  EXPECT_EQ(area.BannerHeight(), 100);
+  c->HideBanner();
+  EXPECT_EQ(area.BannerHeight(), 0);
+  c->ShowBanner("Menu");
+  EXPECT_EQ(area.BannerHeight(), 100) << "a loaded banner shown again";
+
+  c->ShowMRec("Complete_mrec");
+  EXPECT_TRUE(area.AdViewRects(1280, 720).empty()) << "no ad yet";
+  sdk.MRec.OnAdLoadedEvent(mrec, vb::MaxAdInfo{});
+  ASSERT_EQ(area.AdViewRects(1280, 720).size(), 1u);
+  const vb::PixelRect r = area.AdViewRects(1280, 720)[0];
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 110);  // centred on the left: (720 - 500) / 2
+  EXPECT_EQ(r.width, 600);
+  EXPECT_EQ(r.height, 500);
+  c->HideMRec();
+  EXPECT_TRUE(area.AdViewRects(1280, 720).empty());
+
+  vb::Object::Destroy(c->gameObject());
+  engine.Step();
+  c = nullptr;
+  EXPECT_EQ(area.BannerHeight(), 0) << "a controller gone leaves no strip behind";
 }

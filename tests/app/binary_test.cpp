@@ -251,10 +251,10 @@ TEST(Binary, HeadlessRunDumpsTheUIAsAScriptChangesIt) {
                                 "at 0.65 click /Canvas/BuildModel/build\nat 0.7 dump\nat 0.8 quit\n";
   RunResult r = RunBinary("--headless --scene 2 --data-dir " + (d / "data").string() + " --script " + (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
-  const std::string start = "UI /Canvas/PlaceModel/StartParent/startBuilding Button \"START\" interactable\n";
+  const std::string start = "UI /Canvas/PlaceModel/StartParent/startBuilding Button \"START\" interactable ";
   const size_t second = r.out.find("UI /Canvas ", r.out.find("UI /Canvas ") + 1);
   ASSERT_NE(second, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(0, second).find(start), std::string::npos) << "hidden until the blueprint shows";
   EXPECT_NE(r.out.find(start, second), std::string::npos) << r.out;
   EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
@@ -326,7 +326,7 @@ TEST(Binary, ALockedShapeUnlocksAndBuildsThroughTheControls) {
                           (d / "s.txt").string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[VP1] Placed ALL in time."), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n"), std::string::npos)
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable "), std::string::npos)
       << "back on the HUD with its build control";
   EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
   vb::SettingsStore store;
@@ -372,7 +372,7 @@ TEST(Binary, WholeSessionFromTheTitleToABuildAndBack) {
   ASSERT_NE(menu, std::string::npos) << r.out;
   const size_t built = r.out.find("[VP1] Placed ALL in time.", menu);
   ASSERT_NE(built, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable\n", built), std::string::npos)
+  EXPECT_NE(r.out.find("UI /Canvas/Gameplay/build Button \"BUILD\" interactable ", built), std::string::npos)
       << "back on the HUD with its build control";
   EXPECT_EQ(r.out.find("UI /Canvas/Complete/back", built), std::string::npos) << "the complete panel is closed";
 

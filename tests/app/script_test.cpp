@@ -387,27 +387,28 @@ TEST_F(ScriptUITest, DragDeliversBeginDragDropAndEndDrag) {
                         }));
 }
 
+// Each line ends in the object's rect: x,y,w,h in window pixels from the bottom left.
 TEST_F(ScriptUITest, DumpPrintsTheActiveTreeOneWordPathsFirst) {
   field->interactable = false;
   Play("at 0 dump\n", 1);
   const std::vector<std::string> want = {
-      "UI /Canvas Canvas - interactable",
-      "UI /Canvas/Play Button \"Play\" interactable",
-      "UI /Canvas/Play/Text Text \"Play\" interactable",
-      "UI /Canvas/Locked Button \"Locked\" not-interactable",
-      "UI /Canvas/Locked/Text Text \"Locked\" interactable",
-      "UI /Canvas/Greyed Rect - not-interactable",
-      "UI /Canvas/Greyed/Inside Button \"Inside\" not-interactable",
-      "UI /Canvas/Greyed/Inside/Text Text \"Inside\" not-interactable",
-      "UI /Canvas/Title Text \"Voxel \\\"Builder\\\"\" interactable",
-      "UI /Canvas/Name%20Field InputField \"old\" not-interactable",
-      "UI /Canvas/Name%20Field/Text Text \"old\" interactable",
-      "UI /Canvas/Gender Dropdown 0 interactable",
-      "UI /Canvas/Gender/Label Text \"Male\" interactable",
-      "UI /Canvas/Volume Slider 0 interactable",
-      "UI /Canvas/Music Toggle on interactable",
-      "UI /Canvas/Card Image - interactable",
-      "UI /Canvas/Bin Image - interactable",
+      "UI /Canvas Canvas - interactable 0,0,1280,720",
+      "UI /Canvas/Play Button \"Play\" interactable 540,580,200,60",
+      "UI /Canvas/Play/Text Text \"Play\" interactable 540,580,200,60",
+      "UI /Canvas/Locked Button \"Locked\" not-interactable 540,510,200,60",
+      "UI /Canvas/Locked/Text Text \"Locked\" interactable 540,510,200,60",
+      "UI /Canvas/Greyed Rect - not-interactable 890,570,300,80",
+      "UI /Canvas/Greyed/Inside Button \"Inside\" not-interactable 940,580,200,60",
+      "UI /Canvas/Greyed/Inside/Text Text \"Inside\" not-interactable 940,580,200,60",
+      "UI /Canvas/Title Text \"Voxel \\\"Builder\\\"\" interactable 440,30,400,60",
+      "UI /Canvas/Name%20Field InputField \"old\" not-interactable 490,435,300,50",
+      "UI /Canvas/Name%20Field/Text Text \"old\" interactable 440,430,400,60",
+      "UI /Canvas/Gender Dropdown 0 interactable 540,380,200,40",
+      "UI /Canvas/Gender/Label Text \"Male\" interactable 440,370,400,60",
+      "UI /Canvas/Volume Slider 0 interactable 490,330,300,20",
+      "UI /Canvas/Music Toggle on interactable 620,260,40,40",
+      "UI /Canvas/Card Image - interactable 200,120,80,80",
+      "UI /Canvas/Bin Image - interactable 980,100,120,120",
   };
   EXPECT_EQ(printed, want);
   for (const std::string& line : printed) {

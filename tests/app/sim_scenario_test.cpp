@@ -23,6 +23,8 @@ TEST(SimScenario, TheDocumentedExampleParsesIntoEveryPiece) {
   EXPECT_EQ(s.seed, 1u);
   EXPECT_EQ(s.device.id, "sim-0001");
   EXPECT_EQ(s.device.apiLevel, 33);
+  EXPECT_EQ(s.safeArea.top, 80);
+  EXPECT_EQ(s.safeArea.left, 0);
   ASSERT_EQ(s.mediation.rewarded.loads.size(), 2u);
   EXPECT_EQ(s.mediation.rewarded.loads[1].ok, false);
   ASSERT_EQ(s.mediation.rewarded.shows.size(), 1u);
@@ -78,6 +80,8 @@ TEST(SimScenario, MistakesAreNamedByTheirPlace) {
       {R"({"mediation": {"mrec": {"loads": [{"error": "Nope", "result": "fail"}]}}})", "mediation.mrec.loads[0].error: not an error code"},
       {R"({"mediation": {"init": {"latency": "1"}}})", "mediation.init.latency: a number of seconds, 0 or more, not a string"},
       {R"({"mediation": {"rewarded": {"fill": 1.5}}})", "mediation.rewarded.fill: a fraction from 0 to 1"},
+      {R"({"device": {"safeArea": {"top": -3}}})", "device.safeArea.top: pixels from 0 to 4096"},
+      {R"({"device": {"safeArea": {"notch": 3}}})", "device.safeArea"},
       {R"({"mediation": {"debugger": "yes"}})", "mediation.debugger: true or false, not a string"},
       {R"({"mediaton": {}})", "mediaton: unknown member"},
       {R"({"mediation": {"rewarded": {"load": []}}})", "mediation.rewarded.load: unknown member"},

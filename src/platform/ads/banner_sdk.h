@@ -27,6 +27,16 @@ enum class AdPosition : int32_t { Top, Bottom, TopLeft, TopRight, BottomLeft, Bo
 
 struct InitializationStatus {};
 
+// An anchored adaptive banner's height in units for a width in units: in
+// proportion to a 320 x 50 banner, at least 50 and at most 90 units or 15 %
+// of the screen's height, as phones answer.
+inline int AdaptiveBannerHeight(float widthUnits, float screenHeightUnits) {
+  float most = screenHeightUnits * 0.15f < 90 ? screenHeightUnits * 0.15f : 90;
+  if (most < 50) most = 50;
+  float h = widthUnits * 50 / 320;
+  return static_cast<int>(h < 50 ? 50 : h > most ? most : h);
+}
+
 class BannerSdk {
  public:
   virtual ~BannerSdk() = default;

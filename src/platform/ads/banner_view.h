@@ -39,6 +39,8 @@ class BannerView {
     shown_ = false;
     destroyed_ = true;
   }
+  // The view's height on screen in pixels; 0 when the SDK does not know it.
+  virtual float GetHeightInPixels() { return 0; }
   bool shown() const { return shown_; }
   bool destroyed() const { return destroyed_; }
 

@@ -54,6 +54,10 @@ class SimBannerSdk::View : public BannerView, public std::enable_shared_from_thi
     BannerView::Hide();
     Draw();
   }
+  float GetHeightInPixels() override {
+    if (!Alive()) return 0;
+    return size_.height * (sdk_->settings_.density > 0 ? sdk_->settings_.density : 1);
+  }
   void Destroy() override {
     if (!Alive()) return;
     sdk_->trace_.Call("Destroy", {{"unit", unit_}});
@@ -92,11 +96,18 @@ class SimBannerSdk::View : public BannerView, public std::enable_shared_from_thi
     Vector2 px{size_.width * d, size_.height * d};
     Image* img = CreateImage(c->transform(), "adaptiveBanner", {0.3f, 0.75f, 0.95f, 1}, px);
     SimOverlay::KeepFullScreenOnTop(c->transform());
-    const bool top = position_ == AdPosition::Top || position_ == AdPosition::TopLeft || position_ == AdPosition::TopRight;
-    float ax = position_ == AdPosition::TopLeft || position_ == AdPosition::BottomLeft     ? 0
-               : position_ == AdPosition::TopRight || position_ == AdPosition::BottomRight ? 1
-                                                                                           : 0.5f;
-    RectTransform::Of(img)->SetAnchor({ax, position_ == AdPosition::Center ? 0.5f : top ? 1.0f : 0.0f});
+    // In the mediation SDK's anchor numbers: 0 top left .. 8 bottom right.
+    int anchor = 7;
+    switch (position_) {
+      case AdPosition::Top: anchor = 1; break;
+      case AdPosition::TopLeft: anchor = 0; break;
+      case AdPosition::TopRight: anchor = 2; break;
+      case AdPosition::BottomLeft: anchor = 6; break;
+      case AdPosition::BottomRight: anchor = 8; break;
+      case AdPosition::Center: anchor = 3; break;
+      case AdPosition::Bottom: anchor = 7; break;
+    }
+    SimOverlay::PlaceInSafeArea(RectTransform::Of(img), anchor);
     Text* t = CreateText(img->transform(), "label", "Adaptive banner ad", static_cast<int>(18 * d), px);
     RectTransform::Of(t)->StretchToParent();
     t->alignment = TextAnchor::MiddleCenter;
@@ -139,11 +150,10 @@ void SimBannerSdk::Initialize(std::function<void(InitializationStatus)> onComple
 AdSize SimBannerSdk::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
   const float d = settings_.density > 0 ? settings_.density : 1;
   Engine* e = Engine::Current();
-  const int sw = e ? e->screenWidth : 1280, sh = e ? e->screenHeight : 720;
+  PixelRect safe = e ? e->screenArea.SafeArea(float(e->screenWidth), float(e->screenHeight)) : PixelRect{0, 0, 1280, 720};
   AdSize s;
-  s.width = width == AdSize::FullWidth ? static_cast<int>(sw / d) : std::max(width, 0);
-  // Adaptive banners are about a seventh of the screen's height, 50 to 90 units.
-  s.height = std::clamp(static_cast<int>(sh / d * 0.15f), 50, 90);
+  s.width = width == AdSize::FullWidth ? static_cast<int>(safe.width / d) : std::max(width, 0);
+  s.height = AdaptiveBannerHeight(static_cast<float>(s.width), safe.height / d);
   trace_.Call("GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth",
               {{"width", width}, {"answer", {s.width, s.height}}});
   return s;

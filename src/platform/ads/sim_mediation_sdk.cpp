@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ads/banner_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sim_events.h"
 #include "platform/ui/sim_overlay.h"
@@ -35,12 +36,6 @@ const char* OverlayName(Kind k) {
     case Kind::MRec: return "mrec";
   }
   return "interstitial";
-}
-
-Vector2 AnchorOf(int position) {
-  static constexpr Vector2 kAnchors[] = {{0, 1}, {0.5f, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0.5f},
-                                         {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}};
-  return position >= 0 && position < 9 ? kAnchors[position] : Vector2{0.5f, 0};
 }
 
 const SimFormatScript& ScriptOf(const MediationSimSettings& s, Kind k) {
@@ -92,9 +87,25 @@ struct SimMediationSdk::AdView {
   int position = 7;
   bool atXY = false;
   float x = 0, y = 0, width = 0;
+  bool adaptive = false;
   std::string placement;
   uint64_t refresh = 0;
 };
+
+namespace {
+
+// A banner's size in units: 320 x 50, or its set width; adaptive banners are
+// as tall as the banner SDK's anchored adaptive ones.
+Vector2 BannerUnits(float width, bool adaptive, float density) {
+  const float w = width > 0 ? width : 320;
+  if (!adaptive) return {w, 50};
+  Engine* e = Engine::Current();
+  const float d = density > 0 ? density : 1;
+  const float sh = e ? e->screenArea.SafeArea(float(e->screenWidth), float(e->screenHeight)).height : 720;
+  return {w, static_cast<float>(AdaptiveBannerHeight(w, sh / d))};
+}
+
+}  // namespace
 
 SimMediationSdk::SimMediationSdk(MediationSimSettings settings) : settings_(std::move(settings)) {
   for (auto& f : full_) f = std::make_unique<Fullscreen>();
@@ -489,6 +500,11 @@ void SimMediationSdk::SetBannerPlacement(const std::string& unit, const std::str
 
 void SimMediationSdk::SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) {
   trace_.Call("SetBannerExtraParameter", {{"unit", unit}, {"key", key}, {"value", value}});
+  if (key != "adaptive_banner") return;
+  if (AdView* v = View(Kind::Banner, unit, "")) {
+    v->adaptive = value == "true";
+    DrawView(Kind::Banner, unit);
+  }
 }
 
 void SimMediationSdk::SetBannerBackgroundColor(const std::string& unit, MaxColor c) {
@@ -512,7 +528,10 @@ void SimMediationSdk::LoadBanner(const std::string& unit) {
 
 MaxRect SimMediationSdk::GetBannerLayout(const std::string& unit) {
   MaxRect r;
-  if (AdView* v = View(Kind::Banner, unit, "")) r = {0, 0, v->width > 0 ? v->width : 320, 50};
+  if (AdView* v = View(Kind::Banner, unit, "")) {
+    Vector2 u = BannerUnits(v->width, v->adaptive, settings_.density);
+    r = {0, 0, u.x, u.y};
+  }
   Query("GetBannerLayout", {{"unit", unit}, {"answer", {r.x, r.y, r.width, r.height}}});
   return r;
 }
@@ -637,7 +656,7 @@ void SimMediationSdk::DrawView(Kind k, const std::string& unit) {
   Canvas* c = SimOverlay::Canvas("SimAds");
   if (!c) return;
   const float d = settings_.density > 0 ? settings_.density : 1;
-  Vector2 size = k == Kind::Banner ? Vector2{(v->width > 0 ? v->width : 320) * d, 50 * d} : Vector2{300 * d, 250 * d};
+  Vector2 size = k == Kind::Banner ? BannerUnits(v->width, v->adaptive, d) * d : Vector2{300 * d, 250 * d};
   GameObject* go = SimOverlay::Find(path);
   if (!go) {
     Image* img = CreateImage(c->transform(), OverlayName(k), {0.95f, 0.75f, 0.2f, 1}, size);
@@ -650,13 +669,7 @@ void SimMediationSdk::DrawView(Kind k, const std::string& unit) {
   }
   auto* rt = RectTransform::Of(go);
   rt->sizeDelta = size;
-  if (v->atXY) {
-    rt->SetAnchor({0, 1});
-    rt->anchoredPosition = {v->x * d, -v->y * d};
-  } else {
-    rt->SetAnchor(AnchorOf(v->position));
-    rt->anchoredPosition = {0, 0};
-  }
+  SimOverlay::PlaceInSafeArea(rt, v->position, v->atXY, {v->x * d, v->y * d});
   if (Transform* label = go->transform()->Find("label"))
     label->gameObject()->GetComponent<Text>()->text =
         std::string(k == Kind::Banner ? "Banner ad" : "MREC ad") + (v->placement.empty() ? "" : " - " + v->placement);

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/gl_shaders.h"
 #include "platform/ui/hud_text.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/voxel/voxel_environment.h"
 
@@ -442,14 +443,19 @@ void GlRenderer::DrawObject(const DrawItem& item) {
 
 void GlRenderer::DrawHud(int width, int height, HudPart part) {
   if (!text_.ready()) return;
+  // Lines stand in the safe area above a shown banner, as the UI does (top-left origin here).
+  PixelRect room{0, 0, float(width), float(height)};
+  if (Engine* e = Engine::Current()) room = e->screenArea.Usable(float(width), float(height));
+  const float left = room.x, top = float(height) - room.yMax(), roomW = room.width, roomH = room.height;
   for (const auto& [slot, line] : HudText::Lines()) {
     if (part != HudPart::Lines) break;
     if (line.text.empty()) continue;
     float s = line.scale > 0 ? line.scale : 1;
     float h = HudText::kLineHeight * s, w = text_.Width(line.text, s), m = HudText::kMargin;
     int col = static_cast<int>(line.anchor) % 3, band = static_cast<int>(line.anchor) / 3;
-    float x = col == 0 ? m : (col == 2 ? width - m - w : (width - w) / 2);
-    float y = band == 0 ? m + line.row * h : (band == 2 ? height - m - (line.row + 1) * h : (height - h) / 2 + line.row * h);
+    float x = left + (col == 0 ? m : (col == 2 ? roomW - m - w : (roomW - w) / 2));
+    float y = top + (band == 0 ? m + line.row * h
+                               : (band == 2 ? roomH - m - (line.row + 1) * h : (roomH - h) / 2 + line.row * h));
     text_.AddShadowedText(line.text, std::floor(x), std::floor(y), line.color, s);
   }
   // The UI pass's line of the overlay, drawn above its key help.

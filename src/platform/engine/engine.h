@@ -47,6 +47,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/screen_area.h"
 
 namespace vb {
 
@@ -158,6 +159,8 @@ class Engine {
   std::string dataDir;
   int screenWidth = 1280;
   int screenHeight = 720;
+  // The safe area and what ad views cover (screen_area.h); the desktop's safe area is the whole window.
+  ScreenArea screenArea;
 
   // Internal: used by objects, behaviours and routines.
   GameObject* NewGameObject(const std::string& name);

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/event_system.h"
@@ -36,6 +37,11 @@ float CanvasScaler::ScaleFor(float w, float h) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize)
     return std::isfinite(scaleFactor) && scaleFactor > 0 ? scaleFactor : 1;
   if (!(w > 0) || !(h > 0) || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
+  if (screenMatchMode != ScreenMatchMode::MatchWidthOrHeight) {
+    float sw = w / referenceResolution.x, sh = h / referenceResolution.y;
+    float s = screenMatchMode == ScreenMatchMode::Expand ? std::min(sw, sh) : std::max(sw, sh);
+    return std::isfinite(s) && s > 0 ? s : 1;
+  }
   float m = matchWidthOrHeight;
   m = std::isfinite(m) ? (m < 0 ? 0 : m > 1 ? 1 : m) : 0;
   float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);

@@ -9,8 +9,12 @@
 //   scaler->matchWidthOrHeight = 0.5f;                     // 0 = follow the width, 1 = the height
 //   // children: objects with a RectTransform, laid out in the canvas's rect
 //
-// Screen canvases (ScreenSpaceOverlay, ScreenSpaceCamera) cover the whole
-// screen: their rect is the screen in canvas units (pixels / scaleFactor).
+// Screen canvases (ScreenSpaceOverlay, ScreenSpaceCamera) lay out in the
+// screen's usable rect: its safe area without the strip a shown banner takes
+// at the bottom (platform/engine/screen_area.h), in canvas units (pixels /
+// scaleFactor); the scaler scales for that rect, so anchored children move
+// out of the banner's way on their own and come back when it hides. A canvas
+// with fullScreen set (the simulated platform's overlays) takes the whole screen.
 // Camera canvases draw under overlay canvases (the UI of both is drawn over
 // the world; worldCamera and planeDistance are kept for game code that
 // reads them). Among canvases of a kind, lower sortingOrder draws first and
@@ -34,6 +38,7 @@ class Canvas : public MonoBehaviour {
   int sortingOrder = 0;
   Ref<Camera> worldCamera;
   float planeDistance = 100;
+  bool fullScreen = false;
 
   // Pixels per canvas unit, from the scaler (1 without one, and in world space).
   float scaleFactor() const;
@@ -58,9 +63,13 @@ class CanvasScaler : public MonoBehaviour {
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   // ConstantPixelSize: pixels per canvas unit.
   float scaleFactor = 1;
-  // ScaleWithScreenSize: the layout's design size, and the blend of the two
-  // ratios: scale = 2^lerp(log2(w / refW), log2(h / refH), match).
+  // ScaleWithScreenSize: the layout's design size, and how the two ratios
+  // make the scale: MatchWidthOrHeight blends them, 2^lerp(log2(w / refW),
+  // log2(h / refH), match); Expand takes the smaller, so the whole design
+  // size fits on any shape of screen; Shrink the larger.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   Vector2 referenceResolution{800, 600};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;
 
   // The scale for a screen of that size; 1 for nonsense input.

@@ -93,7 +93,8 @@ void EventSystem::RemoveCanvas(Canvas* c) {
                   canvases_.end());
 }
 
-void EventSystem::UpdateLayout() { layout_->Build(canvases_, engine_.screenWidth, engine_.screenHeight); }
+void EventSystem::UpdateLayout() { layout_->Build(canvases_, engine_.screenWidth, engine_.screenHeight, &engine_.screenArea);
+}
 
 GameObject* EventSystem::RaycastTopmost(Vector2 p) const {
   const auto& nodes = layout_->nodes;

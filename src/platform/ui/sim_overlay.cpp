@@ -11,6 +11,7 @@ Canvas* SimOverlay::Canvas(const std::string& name) {
     if (auto* c = go->GetComponent<vb::Canvas>()) return c;
   vb::Canvas* c = CreateCanvas(name, {0, 0});
   c->sortingOrder = name == "SimAds" ? kSortingOrder : kSortingOrder + 1;
+  c->fullScreen = true;
   Object::DontDestroyOnLoad(c->gameObject());
   return c;
 }
@@ -28,6 +29,28 @@ void SimOverlay::KeepFullScreenOnTop(Transform* parent) {
   for (Transform* t : parent->children())
     if (t->gameObject()->GetComponent<FullScreenMarker>()) cards.push_back(t);
   for (Transform* t : cards) t->SetAsLastSibling();
+}
+
+// The overlay has no scaler, so fixed pixel offsets from the anchors stay
+// right at any window size.
+void SimOverlay::PlaceInSafeArea(RectTransform* rt, int anchor, bool atXY, Vector2 topLeft) {
+  if (!rt) return;
+  Engine* e = Engine::Current();
+  ScreenInsets in = e ? e->screenArea.safeInsets : ScreenInsets{};
+  // What the layout uses: an impossible inset means the whole screen.
+  if (e) {
+    PixelRect safe = e->screenArea.SafeArea(float(e->screenWidth), float(e->screenHeight));
+    in = {safe.x, safe.y, float(e->screenWidth) - safe.xMax(), float(e->screenHeight) - safe.yMax()};
+  }
+  if (atXY) {
+    rt->SetAnchor({0, 1});
+    rt->anchoredPosition = {in.left + topLeft.x, -(in.top + topLeft.y)};
+    return;
+  }
+  float fx, fy;
+  ScreenArea::AnchorFractions(anchor, fx, fy);
+  rt->SetAnchor({fx, fy});
+  rt->anchoredPosition = {in.left * (1 - fx) - in.right * fx, in.bottom * (1 - fy) - in.top * fy};
 }
 
 GameObject* SimOverlay::Find(const std::string& path) {

@@ -6,7 +6,9 @@
 //   vb::SimOverlay::Remove("/SimAds/interstitial");
 //
 // The canvases survive scene loads, use screen pixels (no scaler) and sort
-// above every game canvas, so scripts click them by stable paths.
+// above every game canvas, so scripts click them by stable paths. They take
+// the whole screen (full-screen ads cover a notch too); banners and MRECs are
+// placed in the safe area, where the game's layout expects them.
 #pragma once
 
 #include <string>
@@ -31,6 +33,10 @@ class SimOverlay {
   // Destroys the object at the path, if any.
   static void Remove(const std::string& path);
   static GameObject* Find(const std::string& path);
+  // Puts an overlay child at one of the mediation SDK's nine anchors of the
+  // safe area (0 top left .. 8 bottom right), or at `topLeft` pixels from the
+  // safe area's top left corner when atXY; its size stays.
+  static void PlaceInSafeArea(RectTransform* rt, int anchor, bool atXY = false, Vector2 topLeft = {0, 0});
 };
 
 }  // namespace vb

@@ -52,6 +52,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/uncovered_area.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_layout.h"

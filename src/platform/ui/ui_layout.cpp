@@ -1,6 +1,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/ui/canvas.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/uncovered_area.h"
 
 namespace vb {
 namespace {
@@ -41,6 +43,11 @@ struct CachedParts {
 };
 std::unordered_map<int, CachedParts> g_parts;
 uint64_t g_stamp = 0;
+// The ad views over the UI in this pass, in pixels.
+std::vector<Rect> g_covers;
+// The canvas's scale were the screen a landscape one of the same short side:
+// what an uncovered area may grow to (0: no limit but its own).
+float g_shortSideScale = 0;
 
 void FindParts(const GameObject* go, UIParts& p) {
   p = UIParts();
@@ -70,6 +77,8 @@ void FindParts(const GameObject* go, UIParts& p) {
       p.scroll = sr;
     } else if (dynamic_cast<RectMask2D*>(b) || dynamic_cast<Mask*>(b)) {
       p.mask = true;
+    } else if (auto* u = dynamic_cast<UncoveredArea*>(b)) {
+      p.uncovered = u;
     }
   }
 }
@@ -85,6 +94,7 @@ struct Parts {
   ScrollRect* scroll;
   bool mask;
   bool hasGroups;
+  UncoveredArea* uncovered;
 };
 
 Parts Find(const GameObject* go) {
@@ -99,6 +109,7 @@ Parts Find(const GameObject* go) {
   p.scroll = UsableUI(u.scroll);
   p.mask = u.mask;
   p.hasGroups = u.canvasGroups;
+  p.uncovered = UsableUI(u.uncovered);
   return p;
 }
 
@@ -165,6 +176,17 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
 
   st.px = px;
   st.k = k;
+  if (UncoveredArea* u = parts.rt ? parts.uncovered : nullptr) {
+    const Vector2 ref = u->referenceSize;
+    const bool scaled = ref.x > 0 && ref.y > 0;
+    st.px = UncoveredArea::FreePart(px, g_covers, scaled ? Vector2{ref.x * k, ref.y * k} : Vector2{0, 0});
+    if (scaled) {
+      float most = std::isfinite(u->maxScale) && u->maxScale > 1 ? u->maxScale : 1;
+      if (g_shortSideScale > 0) most = std::max(1.0f, std::min(most, g_shortSideScale / k));
+      const float fit = std::min(st.px.width / (ref.x * k), st.px.height / (ref.y * k));
+      st.k = k * std::clamp(fit, 0.01f, most);
+    }
+  }
   if (parts.mask && MaskOn(go)) {
     st.clip = st.clipped ? Intersect(st.clip, px) : px;
     st.clipped = true;
@@ -218,7 +240,8 @@ void UILayout::SetComputed(RectTransform& rt, Rect rect, Rect screen, Canvas* ca
 
 void UILayout::SetScale(Canvas& c, float s) { c.scaleFactor_ = s; }
 
-void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight) {
+void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight,
+                     const ScreenArea* area) {
   canvases.clear();
   nodes.clear();
   ++g_stamp;
@@ -237,6 +260,12 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
   });
   float w = static_cast<float>(screenWidth > 0 ? screenWidth : 1);
   float h = static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+  PixelRect usable{0, 0, w, h};
+  g_covers.clear();
+  if (area) {
+    usable = area->Usable(w, h);
+    for (const PixelRect& r : area->AdViewRects(w, h)) g_covers.push_back({r.x, r.y, r.width, r.height});
+  }
   for (Canvas* c : roots) {
     CanvasEntry e;
     e.canvas = c;
@@ -254,8 +283,15 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
       st.px = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     } else {
       CanvasScaler* scaler = go->GetComponent<CanvasScaler>();
-      e.scale = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : 1;
-      st.px = {0, 0, w, h};
+      const PixelRect r = c->fullScreen ? PixelRect{0, 0, w, h} : usable;
+      e.scale = scaler && scaler->enabled() ? scaler->ScaleFor(r.width, r.height) : 1;
+      g_shortSideScale = 0;
+      if (scaler && scaler->enabled() && scaler->uiScaleMode == CanvasScaler::ScaleMode::ScaleWithScreenSize) {
+        const Vector2 ref = scaler->referenceResolution;
+        const float shortRef = std::min(ref.x, ref.y);
+        if (shortRef > 0) g_shortSideScale = std::min(r.width, r.height) / shortRef;
+      }
+      st.px = {r.x, r.y, r.width, r.height};
     }
     st.k = e.scale;
     SetScale(*c, e.scale);
@@ -263,12 +299,13 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
     // The canvas object itself fills the screen (or keeps its world size).
     if (rt) {
       if (!e.world) {
+        const Rect r = st.px;
         rt->anchorMin = {0, 0};
         rt->anchorMax = {0, 0};
         rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = {w / e.scale, h / e.scale};
-        rt->anchoredPosition = {w / e.scale / 2, h / e.scale / 2};
-        st.px = {0, 0, 0, 0};
+        rt->sizeDelta = {r.width / e.scale, r.height / e.scale};
+        rt->anchoredPosition = {r.width / e.scale / 2, r.height / e.scale / 2};
+        st.px = {r.x, r.y, 0, 0};
       } else {
         st.px = {0, 0, 0, 0};
         rt->anchorMin = rt->anchorMax = {0, 0};

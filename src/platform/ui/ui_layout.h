@@ -25,6 +25,8 @@ class LayoutGroup;
 class ScrollRect;
 class Selectable;
 class Slider;
+class UncoveredArea;
+struct ScreenArea;
 
 // The UI components of an object, found once (dynamic casts are slow) and
 // kept while its component list is unchanged. Each may be disabled or
@@ -38,6 +40,7 @@ struct UIParts {
   Selectable* selectable = nullptr;
   Slider* slider = nullptr;
   ScrollRect* scroll = nullptr;
+  UncoveredArea* uncovered = nullptr;
   bool canvasGroups = false;
   bool mask = false;
 };
@@ -60,7 +63,10 @@ class UILayout {
   std::vector<CanvasEntry> canvases;
   std::vector<UINode> nodes;
 
-  void Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight);
+  // Screen canvases lay out in the area's usable rect, and uncovered areas
+  // keep clear of its ad views (without an area: the whole screen).
+  void Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int screenHeight,
+             const ScreenArea* area = nullptr);
   // The node of an object in the last pass, or nullptr.
   const UINode* Find(const GameObject* go) const;
 
