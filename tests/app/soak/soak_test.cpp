@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "ads/MyAdsManager.h"
 #include "app/sim_scenario.h"
@@ -30,7 +33,8 @@ SoakRunConfig Config(uint32_t seed, double minutes) {
   SoakRunConfig c;
   c.seed = seed;
   c.minutes = minutes;
-  c.workDir = testing::TempDir() + "vb-soak-test";
+  // Per process: test runs of other checkouts may play the same seeds at once.
+  c.workDir = testing::TempDir() + "vb-soak-test-" + std::to_string(::getpid());
   return c;
 }
 
