@@ -182,14 +182,14 @@ struct Scratch {
   uint32_t mergeRows[kChunkSize];  // the same for rows with faces that may merge
   uint16_t entry[kChunkSize + 1][kChunkSize + 1];  // palette index of each face
   std::vector<uint64_t> entryBits;                 // per palette index: rotation, index, translucency
+  std::vector<PackedQuad> opaque, clear;
+  std::vector<PackedQuad> bounce;  // see AppendQuads
+  Kinds kindsTaken;                // for meshing straight from a chunk
   // Faces between see-through cells of one kind (see HideSameKinds).
   uint32_t seeThrough[kChunkRows];
   uint32_t seeDraw[6][kChunkRows], seeDrawX[2][kChunkRows];
   uint32_t seeDirs = 0;         // directions drawn from seeDraw or seeDrawX
   std::vector<uint16_t> kinds;  // per cell, for chunks of several kinds
-  std::vector<PackedQuad> opaque, clear;
-  std::vector<PackedQuad> bounce;  // see AppendQuads
-  Kinds kindsTaken;                // for meshing straight from a chunk
 };
 
 Scratch& GetScratch() {
@@ -249,14 +249,12 @@ std::atomic<int> gKernel{int(MesherKernel::kBest)};
 bool UseNeon() { return gKernel.load(std::memory_order_relaxed) == int(MesherKernel::kBest); }
 #endif
 
-bool UseAvx2() {
 #if VB_MESHER_HAS_AVX2
+bool UseAvx2() {
   static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
   return supported && gKernel.load(std::memory_order_relaxed) == int(MesherKernel::kBest);
-#else
-  return false;
-#endif
 }
+#endif
 
 // The padded grid and, with near, its split rows, in the layers around
 // those set in layers.
