@@ -412,6 +412,45 @@ TEST_F(VoxelMesherTest, WaterBlocksShowOnlyTheirOutside) {
   EXPECT_EQ(FaceArea(QuadsOf({-1, 0, 0})), 3 * 16 + 1);
 }
 
+// A snapshot keeps the see-through cells beside the chunk as they were when
+// taken: changing them afterwards changes nothing it meshes.
+TEST_F(VoxelMesherTest, SnapshotsKeepTheSeeThroughCellsAround) {
+  const VoxelDefinition* water = Water();
+  const VoxelDefinition* glass = Glass();
+  for (bool twoKinds : {false, true}) {
+    SCOPED_TRACE(twoKinds ? "water and glass" : "water");
+    world.Clear();
+    std::mt19937 rng(twoKinds ? 21 : 22);
+    for (int y = -1; y <= 32; ++y)
+      for (int z = -1; z <= 32; ++z)
+        for (int x = -1; x <= 32; ++x) {
+          const int k = int(rng() % 4);
+          if (k == 0) continue;
+          world.SetVoxel({x, y, z}, k == 1 ? stock.stone : (twoKinds && k == 2 ? glass : water));
+        }
+    const VoxelChunk* around[27];
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) around[NeighbourSlot(dx, dy, dz)] = world.FindChunk({dx, dy, dz});
+    const VoxelChunk& chunk = *around[NeighbourSlot(0, 0, 0)];
+    ChunkMesh direct, fromSnapshot;
+    MeshChunk(chunk, around, &direct);
+    MeshSnapshot snap;
+    snap.Take(chunk, around);
+    // Every cell beside the chunk's faces turns to glass of another tint.
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b)
+        for (Vector3Int c : {Vector3Int{-1, a, b}, Vector3Int{32, a, b}, Vector3Int{a, -1, b}, Vector3Int{a, 32, b},
+                             Vector3Int{a, b, -1}, Vector3Int{a, b, 32}})
+          world.SetVoxel(c, glass, Color32(10, 20, 30, 255));
+    snap.Mesh(&fromSnapshot);
+    EXPECT_TRUE(SameMesh(fromSnapshot, direct));
+    ChunkMesh after;
+    MeshChunk(chunk, around, &after);
+    EXPECT_FALSE(SameMesh(after, direct)) << "the change shows when meshed again";
+  }
+}
+
 TEST_F(VoxelMesherTest, OcclusionAtAnInnerCorner) {
   for (int z = 0; z < 3; ++z)
     for (int x = 0; x < 3; ++x) world.SetVoxel({x, 0, z}, stock.stone);
