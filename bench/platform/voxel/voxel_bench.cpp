@@ -254,6 +254,43 @@ void BM_VoxelRemeshTerrain(benchmark::State& state) {
 }
 BENCHMARK(BM_VoxelRemeshTerrain)->Unit(benchmark::kMillisecond);
 
+// The terrain with its valleys flooded to y = 12 (arg 0: water; arg 1: its
+// opaque twin, the same cells in stone): meshing all of it, and its quads.
+void BM_VoxelRemeshLake(benchmark::State& state) {
+  VoxelWorld world;
+  GenerateTerrain(world, 256, 64, 256, 2024);
+  VoxelDefinition water;
+  water.name = "Water";
+  water.colour = {0.2f, 0.4f, 0.9f, 0.6f};
+  water.opaque = false;
+  const VoxelDefinition* fill = state.range(0) == 0 ? world.AddDefinition(water) : world.FindDefinition("Stone");
+  for (int y = 0; y <= 12; ++y)
+    for (int z = -128; z < 128; ++z)
+      for (int x = -128; x < 128; ++x)
+        if (!world.GetCell({x, y, z}).def) world.SetVoxel({x, y, z}, fill, {255, 255, 255, 255});
+  std::vector<Vector3Int> cells;
+  world.ForEachChunk([&](const VoxelChunk& c) { cells.push_back(c.Origin()); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Vector3Int o : cells) {
+      world.SetVoxel({o.x + 5, o.y + 5, o.z + 5}, world.DefaultVoxel(), {255, 255, 255, 255});
+      world.ClearCell({o.x + 5, o.y + 5, o.z + 5});
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(world.RemeshDirty());
+  }
+  size_t quads = 0, translucent = 0;
+  world.ForEachChunk([&](const VoxelChunk& c) {
+    quads += c.Mesh().QuadCount();
+    translucent += c.Mesh().TranslucentCount();
+  });
+  state.SetLabel(state.range(0) == 0 ? "water" : "stone");
+  state.counters["chunks"] = double(cells.size());
+  state.counters["quads"] = double(quads);
+  state.counters["translucent"] = double(translucent);
+}
+BENCHMARK(BM_VoxelRemeshLake)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
+
 // The same on the shared worker pool: the whole remesh until every mesh is
 // shown, and (main_thread_ms) the part the calling thread spends taking
 // snapshots and handing them out.

@@ -97,7 +97,7 @@ class VoxelChunk {
   // there changes nothing.
   struct WriteResult {
     bool changed = false;
-    bool opaqueChanged = false;  // the neighbours' view of this cell changed
+    bool opaqueChanged = false;  // the neighbours' view of this cell changed: its opacity, or a see-through voxel
   };
   VB_ALWAYS_INLINE WriteResult Write(int cell, uint64_t key, uint8_t flags) {
     const uint32_t e = key == lastKey_ ? lastEntry_ : FindOrAdd(key, flags);
@@ -137,7 +137,8 @@ class VoxelChunk {
     content_[row] = (flags & kVoxelContent) ? content_[row] | bit : content_[row] & ~bit;
     opaque_[row] = (flags & kVoxelOpaque) ? opaque_[row] | bit : opaque_[row] & ~bit;
     if (n == uint32_t(kChunkVolume)) CollapseTo(e);
-    return {true, ((flags ^ oldFlags) & kVoxelOpaque) != 0};
+    // Neighbours hide their faces against a see-through voxel of their own kind.
+    return {true, ((flags ^ oldFlags) & kVoxelOpaque) != 0 || SeeThrough(flags) || SeeThrough(oldFlags)};
   }
 
   // Palette statistics.
@@ -158,6 +159,7 @@ class VoxelChunk {
 
   static constexpr uint8_t kFreeListed = 0x80;  // entry sits in free_
 
+  static bool SeeThrough(uint8_t f) { return (f & (kVoxelContent | kVoxelOpaque)) == kVoxelContent; }
   static int NoContent(uint8_t f) { return (f & (kVoxelNonEmpty | kVoxelContent)) == kVoxelNonEmpty; }
   const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(data_.get()); }
   uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(data_.get()); }

@@ -2,8 +2,10 @@
 //
 // A face is drawn when its cell holds a voxel with content and the cell in front
 // of it is not an opaque voxel; neighbour chunks are read across the border (a
-// missing chunk is air). Non-opaque voxels (glass, water) hide nothing, so two
-// of them side by side both show their shared face. Faces of one palette entry
+// missing chunk is air), nor a see-through voxel (content, not opaque: glass,
+// water) of the same definition and tint as the face's own. So a block of
+// water shows only its outside, while glass against water, water against
+// air and stone behind glass all show. Faces of one palette entry
 // (definition, tint, texture rotation) and the same corner ambient occlusion are
 // merged greedily per slice into rectangles; such a merge never changes the
 // occlusion the renderer interpolates. Face masks, occlusion flatness and the
@@ -106,14 +108,14 @@ inline constexpr int NeighbourSlot(int dx, int dy, int dz) { return (dx + 1) + 3
 void MeshChunk(const VoxelChunk& chunk, const VoxelChunk* const neighbours[27], ChunkMesh* out);
 
 // Which build of the mesher's kernels runs: the widest this CPU has (AVX2 on
-// x86-64 when present), or the one for any CPU. Both give the same quads;
+// x86-64 when present, NEON on ARM64), or the one for any CPU. Both give the same quads;
 // tests mesh with each.
 enum class MesherKernel { kBest, kPortable };
 void SetMesherKernel(MesherKernel kernel);
 bool MesherHasWideKernel();  // kBest differs from kPortable here
 
 // A copy of everything meshing a chunk reads: its cells and palette, and the
-// opaque rim of its neighbours. Taking it is cheap (a few KB of copies);
+// opaque rim of its neighbours with the see-through cells beside its own. Taking it is cheap (a few KB of copies);
 // meshing it touches nothing else, so it may run on another thread while the
 // world goes on changing.
 class MeshSnapshot {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/voxel/same_mesh.h"
@@ -85,6 +86,13 @@ class VoxelMesherTest : public ::testing::Test {
     d.opaque = false;
     return world.AddDefinition(d);
   }
+  const VoxelDefinition* Water() {
+    VoxelDefinition d;
+    d.name = "Water";
+    d.colour.a = 0.6f;
+    d.opaque = false;
+    return world.AddDefinition(d);
+  }
   const VoxelDefinition* Marker() {
     VoxelDefinition d;
     d.name = "Marker";
@@ -118,11 +126,15 @@ class VoxelMesherTest : public ::testing::Test {
       for (int z = 0; z < 32; ++z)
         for (int x = 0; x < 32; ++x) {
           const Vector3Int c{o.x + x, o.y + y, o.z + z};
-          const VoxelDefinition* d = world.GetCell(c).def;
+          const VoxelData here = world.GetCell(c);
+          const VoxelDefinition* d = here.def;
           if (!d || !d->hasContent) continue;
           for (int n = 0; n < 6; ++n) {
             const Vector3Int front = c + kFaceNormals[n];
             if (hidesAt(front)) continue;
+            // See-through against its own kind (definition and tint).
+            const VoxelData there = world.GetCell(front);
+            if (!d->opaque && there.def == d && there.tint == here.tint) continue;
             const int axis = n / 2;
             std::array<int, 4> ao{};  // [su * 2 + sv], s = 0 for the low side
             for (int su = 0; su < 2; ++su)
@@ -187,11 +199,13 @@ class VoxelMesherTest : public ::testing::Test {
   // a random rim in its neighbours, checked face by face.
   void CheckRandomChunks() {
     const VoxelDefinition* glass = Glass();
+    const VoxelDefinition* water = Water();
     const VoxelDefinition* marker = Marker();
     // Kinds: 0 a mix with glass and markers, 1 one material, 2 opaque materials only
     // (the mesher takes shortcuts for these two), 3 and 4 many tints (8 and 16 bit
     // palette indices), 5 and 6 terraced hills (long merges cut by occlusion
-    // steps) in one material or three by depth.
+    // steps) in one material or three by depth, 7 stone, water and glass in two
+    // tints, 8 water only.
     struct Case {
       double density;
       uint32_t seed;
@@ -199,7 +213,7 @@ class VoxelMesherTest : public ::testing::Test {
     };
     for (Case c : {Case{0.1, 1, 0}, Case{0.5, 2, 0}, Case{0.85, 3, 0}, Case{0.97, 4, 0}, Case{0.5, 5, 1},
                    Case{0.8, 6, 1}, Case{0.6, 7, 2}, Case{0.7, 8, 3}, Case{0.7, 9, 4},
-                   Case{0, 10, 5}, Case{0, 11, 6}}) {
+                   Case{0, 10, 5}, Case{0, 11, 6}, Case{0.6, 12, 7}, Case{0.9, 13, 7}, Case{0.7, 14, 8}}) {
       SCOPED_TRACE(testing::Message() << c.density << " kinds " << c.kinds);
       VoxelWorld& w = world;
       w.Clear();
@@ -216,6 +230,14 @@ class VoxelMesherTest : public ::testing::Test {
               continue;
             }
             if (unit(rng) >= c.density) continue;
+            if (c.kinds >= 7) {
+              const int k = int(rng() % 8);
+              // Rotations split entries but not kinds.
+              if (c.kinds == 8 || k < 3) w.SetVoxel({x, y, z}, water, Color32(255, 255, 255, 255), k & 1);
+              else if (k < 6) w.SetVoxel({x, y, z}, glass, Color32(255, 255, k == 5 ? 100 : 255, 255), k & 1);
+              else w.SetVoxel({x, y, z}, stock.stone);
+              continue;
+            }
             int k = int(rng() % 16);
             if (c.kinds == 1) k = 0;
             if (c.kinds == 2) k %= 12;
@@ -296,7 +318,7 @@ TEST_F(VoxelMesherTest, FacesCulledAcrossChunkBorders) {
   CheckAgainstBruteForce(*world.FindChunk({-1, -1, -1}));
 }
 
-TEST_F(VoxelMesherTest, NonOpaqueVoxelsHideNothing) {
+TEST_F(VoxelMesherTest, NonOpaqueVoxelsHideOnlyTheirOwnKind) {
   const VoxelDefinition* glass = Glass();
   world.SetVoxel({1, 1, 1}, stock.stone);
   world.SetVoxel({2, 1, 1}, glass);
@@ -314,7 +336,7 @@ TEST_F(VoxelMesherTest, NonOpaqueVoxelsHideNothing) {
 
   world.SetVoxel({1, 1, 1}, glass);
   world.RemeshDirty();
-  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 12);
+  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 10);
 
   // Without content: neither drawn nor hiding.
   world.SetVoxel({1, 1, 1}, Marker());
@@ -323,6 +345,110 @@ TEST_F(VoxelMesherTest, NonOpaqueVoxelsHideNothing) {
   world.ClearCell({2, 1, 1});
   world.RemeshDirty();
   EXPECT_TRUE(world.FindChunk({0, 0, 0})->Mesh().quads.empty());
+}
+
+// Two see-through cells side by side hide their shared face only when they
+// are of one definition and tint.
+TEST_F(VoxelMesherTest, SeeThroughPairsShowTheirSharedFaceByKind) {
+  const VoxelDefinition* glass = Glass();
+  const VoxelDefinition* water = Water();
+  const Color32 white(255, 255, 255, 255), blue(40, 80, 255, 255), faint(255, 255, 255, 100);
+  struct Case {
+    const char* name;
+    const VoxelDefinition *a, *b;
+    Color32 tintA, tintB;
+    int rotationB;
+    int area;
+  };
+  for (const Case& c : {Case{"water, water", water, water, white, white, 0, 10},
+                        Case{"turned the other way", water, water, white, white, 2, 10},
+                        Case{"faded the same", glass, glass, faint, faint, 0, 10},
+                        Case{"tinted", water, water, white, blue, 0, 12},
+                        Case{"faded", glass, glass, white, faint, 0, 12},
+                        Case{"glass, water", glass, water, white, white, 0, 12},
+                        Case{"water, stone", water, stock.stone, white, white, 0, 11},
+                        Case{"across a chunk border", water, water, white, white, 0, 10}}) {
+    SCOPED_TRACE(c.name);
+    world.Clear();
+    const bool border = std::string(c.name) == "across a chunk border";
+    const Vector3Int a = border ? Vector3Int{31, 1, 1} : Vector3Int{1, 1, 1}, b = a + Vector3Int{1, 0, 0};
+    world.SetVoxel(a, c.a, c.tintA, 0);
+    world.SetVoxel(b, c.b, c.tintB, c.rotationB);
+    world.RemeshDirty();
+    EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})) + FaceArea(QuadsOf({1, 0, 0})), c.area);
+    CheckAgainstBruteForce(*world.FindChunk({0, 0, 0}));
+  }
+}
+
+// A block of water shows only its outside, within a chunk and across the
+// corner of eight; changing a cell at a border remeshes the chunk beside.
+TEST_F(VoxelMesherTest, WaterBlocksShowOnlyTheirOutside) {
+  const VoxelDefinition* water = Water();
+  for (int y = 0; y < 8; ++y)
+    for (int z = 0; z < 8; ++z)
+      for (int x = 0; x < 8; ++x) world.SetVoxel({x + 4, y + 4, z + 4}, water);
+  world.RemeshDirty();
+  EXPECT_EQ(QuadsOf({0, 0, 0}).size(), 6u);
+  EXPECT_EQ(FaceArea(QuadsOf({0, 0, 0})), 6 * 64);
+
+  world.Clear();
+  for (int y = -4; y < 4; ++y)
+    for (int z = -4; z < 4; ++z)
+      for (int x = -4; x < 4; ++x) world.SetVoxel({x, y, z}, water);
+  world.RemeshDirty();
+  for (int c = 0; c < 8; ++c) {
+    const Vector3Int chunk{-(c & 1), -(c >> 1 & 1), -(c >> 2 & 1)};
+    SCOPED_TRACE(chunk.ToString());
+    EXPECT_EQ(QuadsOf(chunk).size(), 3u);
+    EXPECT_EQ(FaceArea(QuadsOf(chunk)), 3 * 16);
+    CheckAgainstBruteForce(*world.FindChunk(chunk));
+  }
+
+  // Glass in place of water at a border shows the faces between them again, on both sides.
+  world.SetVoxel({0, 1, 1}, Glass());
+  EXPECT_EQ(world.RemeshDirty(), 2);
+  CheckAgainstBruteForce(*world.FindChunk({0, 0, 0}));
+  CheckAgainstBruteForce(*world.FindChunk({-1, 0, 0}));
+  EXPECT_EQ(FaceArea(QuadsOf({-1, 0, 0})), 3 * 16 + 1);
+}
+
+// A snapshot keeps the see-through cells beside the chunk as they were when
+// taken: changing them afterwards changes nothing it meshes.
+TEST_F(VoxelMesherTest, SnapshotsKeepTheSeeThroughCellsAround) {
+  const VoxelDefinition* water = Water();
+  const VoxelDefinition* glass = Glass();
+  for (bool twoKinds : {false, true}) {
+    SCOPED_TRACE(twoKinds ? "water and glass" : "water");
+    world.Clear();
+    std::mt19937 rng(twoKinds ? 21 : 22);
+    for (int y = -1; y <= 32; ++y)
+      for (int z = -1; z <= 32; ++z)
+        for (int x = -1; x <= 32; ++x) {
+          const int k = int(rng() % 4);
+          if (k == 0) continue;
+          world.SetVoxel({x, y, z}, k == 1 ? stock.stone : (twoKinds && k == 2 ? glass : water));
+        }
+    const VoxelChunk* around[27];
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) around[NeighbourSlot(dx, dy, dz)] = world.FindChunk({dx, dy, dz});
+    const VoxelChunk& chunk = *around[NeighbourSlot(0, 0, 0)];
+    ChunkMesh direct, fromSnapshot;
+    MeshChunk(chunk, around, &direct);
+    MeshSnapshot snap;
+    snap.Take(chunk, around);
+    // Every cell beside the chunk's faces turns to glass of another tint.
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b)
+        for (Vector3Int c : {Vector3Int{-1, a, b}, Vector3Int{32, a, b}, Vector3Int{a, -1, b}, Vector3Int{a, 32, b},
+                             Vector3Int{a, b, -1}, Vector3Int{a, b, 32}})
+          world.SetVoxel(c, glass, Color32(10, 20, 30, 255));
+    snap.Mesh(&fromSnapshot);
+    EXPECT_TRUE(SameMesh(fromSnapshot, direct));
+    ChunkMesh after;
+    MeshChunk(chunk, around, &after);
+    EXPECT_FALSE(SameMesh(after, direct)) << "the change shows when meshed again";
+  }
 }
 
 TEST_F(VoxelMesherTest, OcclusionAtAnInnerCorner) {
