@@ -274,6 +274,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
   AddRewardZones(ctx);
   AddSmallBehaviours(ctx);
   AddGameplayAds(ctx);
+  AddTouchControls(ctx);
 
   // The popup and the inventory draw over every panel.
   hub->notification->transform()->SetParent(nullptr, false);

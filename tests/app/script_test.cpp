@@ -353,16 +353,19 @@ TEST_F(ScriptUITest, SelectSetsDropDownsAndSlidersClamped) {
 }
 
 TEST_F(ScriptUITest, TapHitTestsLikeAFingerWhileClickDoesNot) {
-  std::vector<std::pair<int64_t, std::string>> mouse;
+  std::vector<std::pair<int64_t, std::string>> fingers;
+  bool mouse = false;
   engine.AddSystem(FramePhase::Input, [&] {
-    if (Input::GetMouseButtonDown(0)) mouse.emplace_back(engine.frameCount(), "down");
-    if (Input::GetMouseButtonUp(0)) mouse.emplace_back(engine.frameCount(), "up");
+    for (const Touch& t : Input::touches())
+      fingers.emplace_back(engine.frameCount(), t.phase == TouchPhase::Began ? "down" : t.ended() ? "up" : "held");
+    mouse = mouse || Input::GetMouseButton(0);
   });
   const int64_t first = engine.frameCount() + 1;
   Play("at 0 tap 640 610\n");  // Play's centre
   EXPECT_EQ(plays, 1);
-  EXPECT_EQ(mouse, (std::vector<std::pair<int64_t, std::string>>{{first, "down"}, {first + 1, "up"}}))
-      << "a press, and its release a frame later";
+  EXPECT_EQ(fingers, (std::vector<std::pair<int64_t, std::string>>{{first, "down"}, {first + 1, "up"}}))
+      << "a finger's press, and its release a frame later";
+  EXPECT_FALSE(mouse) << "a tap is no mouse button";
   Play("at 0 tap 640 540\n");  // Locked: taken, but not clicked
   EXPECT_EQ(plays, 1);
   blocker->gameObject()->SetActive(true);
