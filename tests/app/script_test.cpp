@@ -32,6 +32,9 @@ TEST(Script, ParsesTheUILines) {
   } cases[] = {
       {"at 1 tap 10 20", K::Tap, "", "", "", 0, 10, 20},
       {"at 1 tap 10.5 -3", K::Tap, "", "", "", 0, 10.5f, -3},
+      {"at 1 touch down 0 10 20", K::Touch, "", "", "", 0, 10, 20},
+      {"at 1 touch move 31 -4 5.5", K::Touch, "", "", "", 0, -4, 5.5f},
+      {"at 1 touch up 2", K::Touch, "", "", "", 0, 0, 0},
       {"at 2 type /Canvas/Name Ada Lovelace", K::Type, "/Canvas/Name", "", "Ada Lovelace", 0, 0, 0},
       {"at 2 type /Canvas/Name \t  spaced  out  \r", K::Type, "/Canvas/Name", "", "spaced  out", 0, 0, 0},
       {"at 2 type /Canvas/Name", K::Type, "/Canvas/Name", "", "", 0, 0, 0},
@@ -65,7 +68,9 @@ TEST(Script, RejectsBrokenUILinesNamingTheLine) {
       "at 1 type //x y",      "at 1 type /a/ y",      "at 1 select /a",       "at 1 select /a x",
       "at 1 select /a 1 2",   "at 1 select a 1",      "at 1 select /a nan",   "at 1 drag /a",
       "at 1 drag /a b",       "at 1 drag /a /b /c",   "at 1 dump now",        "at 1 click /a/",
-      "at inf dump",          "at 1 Dump",
+      "at inf dump",          "at 1 Dump",            "at 1 touch down 0 1",  "at 1 touch down 32 1 2",
+      "at 1 touch up -1",     "at 1 touch up 1.5",    "at 1 touch up 1 2 3",  "at 1 touch lift 1",
+      "at 1 touch move x 1 2", "at 1 touch",
   };
   for (const char* line : bad) {
     std::vector<ScriptEvent> ev;
