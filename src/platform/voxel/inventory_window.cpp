@@ -104,6 +104,7 @@ void InventoryWindow::Build(GameObject* frame) {
       picGo->AddComponent<RawImage>()->texture = picture;
       Text* label = CreateText(cell->transform(), "name", def->name, 24, {146, 32});
       label->raycastTarget = false;
+      label->alignment = TextAnchor::MiddleCenter;
       label->color = {0.12f, 0.12f, 0.16f, 1};
       Place(RectTransform::Of(label), {0.5f, 0}, {0, 6});
       auto* pc = cell->AddComponent<PaletteCell>();
@@ -130,6 +131,7 @@ void InventoryWindow::Build(GameObject* frame) {
 
   Text* label = CreateText(ft, "pageNumber", "", 34, {200, 60});
   label->raycastTarget = false;
+  label->alignment = TextAnchor::MiddleCenter;
   Place(RectTransform::Of(label), {0.5f, 0}, {0, 50});
   pageLabel_ = label;
   ShowPage();
