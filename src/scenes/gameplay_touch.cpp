@@ -28,6 +28,15 @@ class KeyHintLabel : public MonoBehaviour {
   }
 };
 
+// The inventory belongs to play: a panel that takes the HUD's place closes it (no interstitial: not its control).
+class InventoryWithHud : public MonoBehaviour {
+ public:
+  Ref<InventoryWindow> window;
+  void OnDisable() override {
+    if (window) window->SetVisible(false);
+  }
+};
+
 GameObject* MakeStick(Transform* hud, ThirdPersonController* player) {
   // Bottom left, beside the movement buttons; a corner anchor keeps it there on any screen.
   Image* pad = AddIcon(hud, "UIMOVE", UiSprite("UI/ButtonRound"), {300, 300}, {0, 0}, {260, 40});
@@ -70,6 +79,7 @@ void AddTouchControls(GameplayContext& ctx) {
   open->onClick.AddListener([inv] {
     if (inv) inv->ToggleVisibility();
   });
+  hud->gameObject()->AddComponent<InventoryWithHud>()->window = inventory;
   Transform* frameT = ctx.canvas->transform()->Find("Inventory");
   GameObject* frame = frameT ? frameT->gameObject() : nullptr;
   inventory->env = ctx.env;

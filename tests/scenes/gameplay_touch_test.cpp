@@ -84,6 +84,10 @@ TEST_F(GameplayTouchTest, TheMovementControlsShowExactlyWhileTheInventoryIsClose
     EXPECT_EQ(Shown("/Canvas/Inventory"), open);
     for (const char* path : controls) EXPECT_EQ(Shown(path), !open) << path << (open ? " while open" : " closed");
   }
+  ASSERT_TRUE(Click("/Canvas/Gameplay/build"));
+  Step();
+  EXPECT_FALSE(inventory()->IsVisible()) << "the catalogue taking the HUD's place closes the inventory";
+  EXPECT_FALSE(Shown("/Canvas/Inventory"));
 }
 
 TEST_F(GameplayTouchTest, ThePalettePagesPickPlaceRemoveAndAreSaved) {

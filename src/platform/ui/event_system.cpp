@@ -250,6 +250,11 @@ void EventSystem::PointerDown(Pointer& ptr, Vector2 p) {
   if (!press) press = HandlerOf<IPointerClickHandler>(hit);
   ptr.press = press;
   ptr.rawPress = hit;
+  if (ptr.id != PointerEventData::kMouse)
+    if (GameObject* enter = HandlerOf<IPointerEnterHandler>(hit)) {
+      ptr.entered = enter;
+      Execute<IPointerEnterHandler>(enter, "OnPointerEnter", [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+    }
   ptr.drag = HandlerOf<IDragHandler>(hit);
   ptr.eligibleForClick = true;
 }
@@ -306,6 +311,9 @@ void EventSystem::PointerUp(Pointer& ptr, Vector2 p) {
     if (GameObject* g = ptr.drag.get())
       Execute<IEndDragHandler>(g, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
   }
+  if (GameObject* entered = ptr.entered.get())
+    Execute<IPointerExitHandler>(entered, "OnPointerExit", [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
+  ptr.entered.reset();
   ptr.pressed = false;
   ptr.dragging = false;
   ptr.eligibleForClick = false;

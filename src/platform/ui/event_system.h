@@ -18,7 +18,8 @@
 // separate pointers, each with its own press, drag and click, so a finger
 // holding a stick and another tapping a button both act. Events carry the
 // pointer's id (PointerEventData::pointerId: -1 the mouse, else the finger's
-// id). Hover and the wheel belong to the mouse.
+// id). Hover and the wheel belong to the mouse; a finger enters what it
+// presses and exits it when it lifts, so a pressed control shows its tint.
 //
 // Hit-testing: the topmost raycast target under the pointer in draw order
 // (canvas order, then hierarchy order, later children on top): an active,
@@ -192,6 +193,7 @@ class EventSystem {
     bool taken = false;
     bool releasedThisFrame = false;
     Ref<GameObject> press, rawPress, drag;
+    Ref<GameObject> entered;  // a finger is over what it pressed until it lifts
     bool dragging = false;
     bool eligibleForClick = false;
     Vector2 pressPos, lastPos;

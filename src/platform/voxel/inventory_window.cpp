@@ -185,7 +185,7 @@ void InventoryWindow::TrackMouse() {
     mouseStart_ = p;
   }
   if (!mouseDown_) return;
-  const float slop = kTouchSlop();
+  const float slop = TouchSlop();
   if ((p - mouseStart_).SqrMagnitude() >= slop * slop) {
     mouseDown_ = false;  // a drag: neither a tap nor a long press
     return;

@@ -6,7 +6,7 @@
 
 namespace vb {
 
-float kTouchSlop() {
+float TouchSlop() {
   float side = static_cast<float>(std::min(Screen::width(), Screen::height()));
   return std::max(12.0f, side * 0.025f);
 }
@@ -15,7 +15,7 @@ void WorldFingers::Update() {
   gestures_.clear();
   EventSystem* es = EventSystem::current();
   const float now = Time::unscaledTime();
-  const float slop = kTouchSlop();
+  const float slop = TouchSlop();
   for (auto& [id, f] : fingers_) f.seen = false;
   for (const Touch& t : Input::touches()) {
     if (es && es->IsTouchTakenByUI(t.fingerId)) {

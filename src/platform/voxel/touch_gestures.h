@@ -6,7 +6,7 @@
 //
 // Only fingers the UI did not take count (the pointer rule in
 // ui/event_system.h): a finger on a button or the stick is never a tap on
-// the world. A finger is a drag once it has moved kTouchSlop() pixels from
+// the world. A finger is a drag once it has moved TouchSlop() pixels from
 // where it went down, and stays one until it lifts; a drag reports its
 // motion every frame it moves, from the frame it became one (so a tap that
 // wobbled a little never turns the view). A finger that lifts before it was
@@ -26,7 +26,7 @@ constexpr float kTapSeconds = 0.5f;
 constexpr float kLongPressSeconds = 0.6f;
 // Pixels a finger may wander and still tap: 2.5 % of the screen's shorter
 // side (18 px at 720 p), at least 12.
-float kTouchSlop();
+float TouchSlop();
 
 struct Gesture {
   enum class Kind { Tap, LongPress, Drag } kind = Kind::Tap;

@@ -347,6 +347,7 @@ TEST_F(ClickTest, FingersPressAndClickEachOnTheirOwn) {
   finger(0, TouchPhase::Began, 150, 125);  // holds A
   finger(1, TouchPhase::Began, 700, 600);  // on nothing: the world's
   Frame();
+  EXPECT_TRUE(a->IsPressed()) << "a finger on a control shows it pressed";
   EXPECT_TRUE(es().IsTouchTakenByUI(0));
   EXPECT_FALSE(es().IsTouchTakenByUI(1));
   EXPECT_FALSE(es().IsPointerPressTakenByUI()) << "the mouse's rule is the mouse's";
@@ -361,6 +362,7 @@ TEST_F(ClickTest, FingersPressAndClickEachOnTheirOwn) {
   finger(0, TouchPhase::Ended, 150, 125);
   Frame();
   EXPECT_EQ(clicks.a, 1) << "only the finger that pressed A clicks it";
+  EXPECT_FALSE(a->IsPressed());
   Frame();
   EXPECT_FALSE(es().IsTouchTakenByUI(0));
   finger(3, TouchPhase::Began, 150, 125);
