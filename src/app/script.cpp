@@ -618,8 +618,7 @@ void ScriptPlayer::Touch(const ScriptEvent& e) {
   }
   Vector2 p{e.x, e.y};
   if (e.phase == TouchPhase::Ended) {
-    const vb::Touch* t = Input::GetTouchById(e.finger);
-    p = t ? t->position : lastFinger_[e.finger];
+    p = lastFinger_[e.finger];  // it lifts where the script put it last
     fingers_.erase(held);
   } else {
     if (e.phase == TouchPhase::Began) fingers_.push_back(e.finger);

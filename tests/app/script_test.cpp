@@ -357,6 +357,28 @@ TEST_F(ScriptUITest, SelectSetsDropDownsAndSlidersClamped) {
                         }));
 }
 
+TEST_F(ScriptUITest, TouchLinesMoveFingersOfTheirOwnAndWarnOutOfTurn) {
+  std::vector<std::string> seen;
+  engine.AddSystem(FramePhase::Input, [&] {
+    for (const Touch& t : Input::touches())
+      if (t.phase != TouchPhase::Stationary)
+        seen.push_back(std::to_string(t.fingerId) + (t.phase == TouchPhase::Began ? " down " : t.ended() ? " up " : " move ") +
+                       std::to_string(static_cast<int>(t.position.x)));
+  });
+  Play("at 0.1 touch down 0 10 10\nat 0.1 touch down 3 20 20\nat 0.2 touch move 0 40 10\n"
+       "at 0.2 tap 640 610\n"                          // the lowest free id: 1
+       "at 0.3 touch up 0\nat 0.3 touch up 3\n"
+       "at 0.4 touch up 3\nat 0.4 touch move 5 1 1\nat 0.4 touch down 0 1 1\nat 0.4 touch down 0 1 1\n"
+       "at 0.5 touch up 0\n",
+       40);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0 down 10", "3 down 20", "0 move 40", "1 down 640", "1 up 640", "0 up 40",
+                                            "3 up 20", "0 down 1", "0 up 1"}));
+  EXPECT_EQ(plays, 1) << "the tap took Play";
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{"script line 7: touch: finger 3 is not down; nothing done",
+                                                  "script line 8: touch: finger 5 is not down; nothing done",
+                                                  "script line 10: touch: finger 0 is down already; nothing done"}));
+}
+
 TEST_F(ScriptUITest, TapHitTestsLikeAFingerWhileClickDoesNot) {
   std::vector<std::pair<int64_t, std::string>> fingers;
   bool mouse = false;
