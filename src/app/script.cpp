@@ -13,6 +13,7 @@
 #include "ads/MyAdsManager.h"
 #include "platform/engine/log.h"
 #include "platform/ui/ui.h"
+#include "platform/voxel/character_controller.h"
 
 namespace vb {
 namespace {
@@ -210,6 +211,27 @@ InputEvent PointerEvent(InputEvent::Kind kind, bool down, Vector2 p, Vector2 del
   return e;
 }
 
+InputEvent FingerEvent(int id, TouchPhase phase, Vector2 p) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.finger = id;
+  e.phase = phase;
+  e.position = {p.x, p.y, 0};
+  return e;
+}
+
+// The player's line of a dump: feet and facing.
+std::string PlayerLine(const Engine& engine) {
+  ThirdPersonController* player = engine.FindObjectOfType<ThirdPersonController>();
+  if (!player) return {};
+  Vector3 p = player->transform()->position();
+  float yaw = std::fmod(player->yaw, 360.0f);
+  if (yaw < 0) yaw += 360;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "PLAYER %.3f %.3f %.3f %.1f", p.x, p.y, p.z, yaw);
+  return buf;
+}
+
 }  // namespace
 
 std::vector<std::string> ScriptPathSegments(const std::string& path) {
@@ -321,6 +343,17 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       if (w.size() != 5) return fail("expected 'tap X Y'");
       e.kind = ScriptEvent::Kind::Tap;
       if (!position(3)) return fail("bad position");
+    } else if (act == "touch") {
+      const char* usage = "expected 'touch down|move ID X Y' or 'touch up ID'";
+      if (w.size() < 5) return fail(usage);
+      const bool up = w[3] == "up";
+      if ((w[3] != "down" && w[3] != "move" && !up) || w.size() != (up ? 5u : 7u)) return fail(usage);
+      double id = 0;
+      if (!ToNumber(w[4], id) || id != std::floor(id) || id < 0 || id > 31) return fail("bad finger id (0..31)");
+      e.kind = ScriptEvent::Kind::Touch;
+      e.finger = static_cast<int>(id);
+      e.phase = up ? TouchPhase::Ended : w[3] == "down" ? TouchPhase::Began : TouchPhase::Moved;
+      if (!up && !position(5)) return fail("bad position");
     } else if (act == "click") {
       if (w.size() != 4 || !path(3, e.path)) return fail("expected 'click /PATH'");
       e.kind = ScriptEvent::Kind::Click;
@@ -434,6 +467,8 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
   // What earlier taps and drags left for this frame.
   for (auto it = later_.begin(); it != later_.end();) {
     if (--it->first <= 0) {
+      if (it->second.kind == InputEvent::Kind::Touch && it->second.phase == TouchPhase::Ended)
+        std::erase(fingers_, it->second.finger);
       Input::Queue(it->second);
       it = later_.erase(it);
     } else {
@@ -446,10 +481,15 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
     switch (e.kind) {
       case ScriptEvent::Kind::Key: Input::QueueKey(e.key, e.down); break;
       case ScriptEvent::Kind::Mouse: Input::QueueMouseButton(e.button, e.down, {e.x, e.y, 0}); break;
-      case ScriptEvent::Kind::Tap:
-        Input::Queue(PointerEvent(InputEvent::Kind::MouseButton, true, {e.x, e.y}));
-        later_.emplace_back(1, PointerEvent(InputEvent::Kind::MouseButton, false, {e.x, e.y}));
+      case ScriptEvent::Kind::Tap: {
+        int id = 0;
+        while (std::find(fingers_.begin(), fingers_.end(), id) != fingers_.end()) ++id;
+        fingers_.push_back(id);
+        Input::Queue(FingerEvent(id, TouchPhase::Began, {e.x, e.y}));
+        later_.emplace_back(1, FingerEvent(id, TouchPhase::Ended, {e.x, e.y}));
         break;
+      }
+      case ScriptEvent::Kind::Touch: Touch(e); break;
       case ScriptEvent::Kind::Drag: Drag(engine, e); break;
       case ScriptEvent::Kind::Click:
       case ScriptEvent::Kind::Type:
@@ -527,6 +567,7 @@ void ScriptPlayer::RunUI(Engine& engine, const ScriptEvent& e) {
       // This frame's layout, so the rects show what a tap now would meet.
       if (EventSystem* es = engine.FindService<EventSystem>()) es->UpdateLayout();
       for (const std::string& line : DumpUI(engine)) print_(line);
+      if (std::string player = PlayerLine(engine); !player.empty()) print_(player);
       break;
     case ScriptEvent::Kind::Click: {
       GameObject* go = ActiveAt(engine, e, e.path, "click");
@@ -577,6 +618,25 @@ void ScriptPlayer::RunUI(Engine& engine, const ScriptEvent& e) {
     }
     default: break;
   }
+}
+
+void ScriptPlayer::Touch(const ScriptEvent& e) {
+  auto held = std::find(fingers_.begin(), fingers_.end(), e.finger);
+  const bool down = held != fingers_.end();
+  if (e.phase == TouchPhase::Began ? down : !down) {
+    Warn(e, "touch: finger " + std::to_string(e.finger) + (down ? " is down already" : " is not down") +
+                "; nothing done");
+    return;
+  }
+  Vector2 p{e.x, e.y};
+  if (e.phase == TouchPhase::Ended) {
+    p = lastFinger_[e.finger];  // it lifts where the script put it last
+    fingers_.erase(held);
+  } else {
+    if (e.phase == TouchPhase::Began) fingers_.push_back(e.finger);
+    lastFinger_[e.finger] = p;
+  }
+  Input::Queue(FingerEvent(e.finger, e.phase, p));
 }
 
 void ScriptPlayer::Drag(Engine& engine, const ScriptEvent& e) {

@@ -5,6 +5,9 @@
 //   at 2 mouse down left 640 360    LeftShift, F1..F12, ...
 //   at 2.1 mouse up left 640 360
 //   at 2.5 tap 640 360              a finger: press, release in the next frame
+//   at 2.6 touch down 0 200 150     finger 0 goes down at (200, 150)
+//   at 2.7 touch move 0 260 150     ... moves there
+//   at 2.8 touch up 0               ... and lifts where it is
 //   at 3 click /Canvas/Gameplay/build
 //   at 3.5 type /Canvas/Profile/Name Ada Lovelace
 //   at 3.6 select /Canvas/Profile/Gender 1
@@ -32,8 +35,13 @@
 // digits) stands for that byte, so "%20" is a space inside a name, "%23" a
 // '#' and "%25" a '%'.
 //
-//   tap X Y        a pointer press at (X, Y) and its release a frame later,
-//                  hit-tested by the UI like a finger (what lies on top takes it)
+//   tap X Y        a finger's press at (X, Y) and its release a frame later,
+//                  hit-tested by the UI (what lies on top takes it); its id is
+//                  the lowest that no finger of the script holds
+//   touch down|move ID X Y, touch up ID
+//                  one finger (ID a whole number 0..31) goes down, moves, lifts;
+//                  several may be down at once. Down on a finger that is down,
+//                  or move or up on one that is not, warns and does nothing
 //   click PATH     what a tap on that control does, wherever it is on screen:
 //                  a button's onClick, a toggle flips, a drop-down opens, an
 //                  input field takes focus
@@ -56,7 +64,9 @@
 //                  INTERACTABLE "interactable" or "not-interactable"; RECT
 //                  x,y,w,h on screen in whole pixels from the bottom left,
 //                  laid out for this frame. Paths are written with the
-//                  escapes above, so they can be pasted into a script.
+//                  escapes above, so they can be pasted into a script. After
+//                  them, when the scene has a player: PLAYER X Y Z YAW, its
+//                  feet and its facing in degrees (0..360).
 //
 //   ad interstitial PLACEMENT   the ad facade (MyAdsManager) asked as a screen
 //   ad rewarded PLACEMENT       would ask it: an interstitial, a rewarded video
@@ -80,6 +90,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +100,7 @@
 namespace vb {
 
 struct ScriptEvent {
-  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad, Push } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad, Push, Touch } kind = Kind::Key;
   enum class AdCall { Interstitial, Rewarded, Mrec, MrecHide, Banner, Rate } ad = AdCall::Interstitial;
   double at = 0;
   bool down = false;
@@ -101,6 +112,8 @@ struct ScriptEvent {
   std::string text;    // type, unescaped; an ad's placement, unescaped; a push's title
   std::string body;    // a push's body, unescaped
   double value = 0;    // select
+  int finger = 0;      // touch: the finger's id
+  TouchPhase phase = TouchPhase::Began;  // touch: down, move, up
   int line = 0;
 };
 
@@ -142,6 +155,10 @@ class ScriptPlayer {
   std::vector<ScriptEvent> pendingUI_;
   // Input for later frames: frames to wait, then the event.
   std::vector<std::pair<int, InputEvent>> later_;
+  // Fingers the script holds down (touch lines, taps not yet lifted).
+  std::vector<int> fingers_;
+  std::map<int, Vector2> lastFinger_;  // where each script finger was put last
+  void Touch(const ScriptEvent& e);
   Engine* engine_ = nullptr;
   int uiSystem_ = 0;
   std::function<void(const std::string&)> print_;

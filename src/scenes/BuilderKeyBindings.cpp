@@ -12,14 +12,6 @@ constexpr int kStatusSlot = 20;
 }  // namespace
 
 void BuilderKeyBindings::Start() {
-  HudLine help;
-  help.text =
-      "WASD walk  Shift run  Space jump  F fly  |  1-0 shape  B blueprint  Arrows/PgUp/PgDn move  R turn  |  "
-      "Left click place  E place all  Right click cancel  Return back  F3 stats";
-  help.anchor = HudAnchor::Bottom;
-  help.scale = 0.8f;
-  help.color = {1, 1, 1, 0.9f};
-  HudText::SetLine(kHelpSlot, help);
   // Made first, so the event system's input step runs before the gate's.
   EventSystem::current();
   gateSystem_ = Engine::Current()->AddSystem(FramePhase::Input, [this] { GateBuilderInput(); });
@@ -64,8 +56,24 @@ void BuilderKeyBindings::GateBuilderInput() {
   }
 }
 
-// One line at the top saying what the builder expects next.
+// The keys at the bottom, once the player has used the keyboard or mouse; touch play has none.
+void BuilderKeyBindings::ShowHelp() {
+  if (helpShown_ || !Input::keyboardOrMouseUsed()) return;
+  helpShown_ = true;
+  HudLine help;
+  help.text =
+      "WASD walk  Shift run  Space jump  F fly  |  1-0 shape  B blueprint  Arrows/PgUp/PgDn move  R turn  |  "
+      "Left click place  E place all  Right click cancel  Return back  F3 stats";
+  help.anchor = HudAnchor::Bottom;
+  help.scale = 0.8f;
+  help.color = {1, 1, 1, 0.9f};
+  HudText::SetLine(kHelpSlot, help);
+}
+
+// One line at the top saying what the builder expects next (with its keys for a keyboard player).
 void BuilderKeyBindings::ShowStatus() {
+  ShowHelp();
+  const bool keys = Input::keyboardOrMouseUsed();
   VP1_ModelDefinitionBitByBitBuilder& b = *builder;
   std::string name = b.model ? b.model->name : std::string();
   for (char& c : name)
@@ -74,15 +82,17 @@ void BuilderKeyBindings::ShowStatus() {
   bool shapeCamOn = b.ShapeCam && b.ShapeCam->gameObject()->activeInHierarchy();
   if (b.building)
     text = "Building " + name + ": " + std::to_string(b.queueIndex) + " / " +
-           std::to_string(b.queue ? b.queue->size() : 0) + "  (click to place, E to place all)";
+           std::to_string(b.queue ? b.queue->size() : 0) +
+           (keys ? "  (click to place, E to place all)" : "  (tap the world to place)");
   else if (b.previewShown && !b.previewValid)
     text = "Look at the ground to place the blueprint of " + name;
   else if (b.previewShown)
-    text = name + ": move and turn the blueprint, then click to start (red cubes will be overwritten)";
+    text = name + ": move and turn the blueprint, then " + (keys ? "click to start" : "START") +
+           " (red cubes will be overwritten)";
   else if (shapeCamOn)
-    text = name + " complete!  Press Return to play on";
+    text = name + (keys ? " complete!  Press Return to play on" : " complete!");
   else
-    text = "Current shape: " + name + "  (press B to show its blueprint, 1-0 to pick another)";
+    text = "Current shape: " + name + (keys ? "  (press B to show its blueprint, 1-0 to pick another)" : "");
   if (text == lastStatus_) return;
   lastStatus_ = text;
   HudLine l;

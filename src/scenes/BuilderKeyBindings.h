@@ -17,6 +17,10 @@
 // A scene with the catalogue and its panels sets the hooks, so the keys go
 // the way the controls go (a locked shape asks for its video, Return leaves
 // the complete panel); without them the keys drive the builder directly.
+//
+// The HUD lines name keys and the mouse only once the player has used one
+// of them in this run (Input::keyboardOrMouseUsed); touch play sees the
+// status without them and no key list.
 #pragma once
 
 #include <functional>
@@ -49,6 +53,8 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
 
  private:
   void ShowStatus();
+  void ShowHelp();
+  bool helpShown_ = false;
   void GateBuilderInput();
   std::string lastStatus_;
   int gateSystem_ = 0;

@@ -6,6 +6,7 @@
 //   AddSettingsAndAudio(ctx);                     // gameplay_extras.cpp: Settings, sound players
 //   AddRewardZones(ctx);  AddSmallBehaviours(ctx);
 //   AddGameplayAds(ctx);                          // gameplay_ads.cpp: timer ad, rate popup, native ad board
+//   AddTouchControls(ctx);                        // gameplay_touch.cpp: stick, look drag, world taps, inventory
 //   hub->allPanels[i] = ctx.panels[i];
 //
 // Each part builds its objects under ctx.canvas (or in the world) and puts
@@ -45,5 +46,6 @@ void AddSettingsAndAudio(GameplayContext& ctx);
 void AddRewardZones(GameplayContext& ctx);
 void AddSmallBehaviours(GameplayContext& ctx);
 void AddGameplayAds(GameplayContext& ctx);
+void AddTouchControls(GameplayContext& ctx);
 
 }  // namespace vb

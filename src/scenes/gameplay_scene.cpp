@@ -282,6 +282,7 @@ void BuildGameplayScene(Engine& engine, const SceneSettings& settings) {
       return (timer && timer->breakShown()) || screens();
     };
   }
+  AddTouchControls(ctx);
 
   // The popup and the inventory draw over every panel.
   hub->notification->transform()->SetParent(nullptr, false);

@@ -366,7 +366,7 @@ TEST(Binary, WholeSessionFromTheTitleToABuildAndBack) {
                           (d / "s.txt").string() + " --sim " + (d / "sim.json").string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(UnexpectedWarnings(r.out), "") << r.out;
-  EXPECT_EQ(r.out.find("E "), std::string::npos) << r.out;
+  EXPECT_EQ(("\n" + r.out).find("\nE "), std::string::npos) << "no error lines\n" << r.out;
   EXPECT_NE(r.out.find("-------- Gave Reward --------"), std::string::npos) << "videos paid through the SDK";
   const size_t menu = r.out.find("UI /Canvas/menuPanel/playerName Text \"Ada\"");
   ASSERT_NE(menu, std::string::npos) << r.out;

@@ -32,6 +32,9 @@ TEST(Script, ParsesTheUILines) {
   } cases[] = {
       {"at 1 tap 10 20", K::Tap, "", "", "", 0, 10, 20},
       {"at 1 tap 10.5 -3", K::Tap, "", "", "", 0, 10.5f, -3},
+      {"at 1 touch down 0 10 20", K::Touch, "", "", "", 0, 10, 20},
+      {"at 1 touch move 31 -4 5.5", K::Touch, "", "", "", 0, -4, 5.5f},
+      {"at 1 touch up 2", K::Touch, "", "", "", 0, 0, 0},
       {"at 2 type /Canvas/Name Ada Lovelace", K::Type, "/Canvas/Name", "", "Ada Lovelace", 0, 0, 0},
       {"at 2 type /Canvas/Name \t  spaced  out  \r", K::Type, "/Canvas/Name", "", "spaced  out", 0, 0, 0},
       {"at 2 type /Canvas/Name", K::Type, "/Canvas/Name", "", "", 0, 0, 0},
@@ -65,7 +68,9 @@ TEST(Script, RejectsBrokenUILinesNamingTheLine) {
       "at 1 type //x y",      "at 1 type /a/ y",      "at 1 select /a",       "at 1 select /a x",
       "at 1 select /a 1 2",   "at 1 select a 1",      "at 1 select /a nan",   "at 1 drag /a",
       "at 1 drag /a b",       "at 1 drag /a /b /c",   "at 1 dump now",        "at 1 click /a/",
-      "at inf dump",          "at 1 Dump",
+      "at inf dump",          "at 1 Dump",            "at 1 touch down 0 1",  "at 1 touch down 32 1 2",
+      "at 1 touch up -1",     "at 1 touch up 1.5",    "at 1 touch up 1 2 3",  "at 1 touch lift 1",
+      "at 1 touch move x 1 2", "at 1 touch",
   };
   for (const char* line : bad) {
     std::vector<ScriptEvent> ev;
@@ -352,17 +357,42 @@ TEST_F(ScriptUITest, SelectSetsDropDownsAndSlidersClamped) {
                         }));
 }
 
-TEST_F(ScriptUITest, TapHitTestsLikeAFingerWhileClickDoesNot) {
-  std::vector<std::pair<int64_t, std::string>> mouse;
+TEST_F(ScriptUITest, TouchLinesMoveFingersOfTheirOwnAndWarnOutOfTurn) {
+  std::vector<std::string> seen;
   engine.AddSystem(FramePhase::Input, [&] {
-    if (Input::GetMouseButtonDown(0)) mouse.emplace_back(engine.frameCount(), "down");
-    if (Input::GetMouseButtonUp(0)) mouse.emplace_back(engine.frameCount(), "up");
+    for (const Touch& t : Input::touches())
+      if (t.phase != TouchPhase::Stationary)
+        seen.push_back(std::to_string(t.fingerId) + (t.phase == TouchPhase::Began ? " down " : t.ended() ? " up " : " move ") +
+                       std::to_string(static_cast<int>(t.position.x)));
+  });
+  Play("at 0.1 touch down 0 10 10\nat 0.1 touch down 3 20 20\nat 0.2 touch move 0 40 10\n"
+       "at 0.2 tap 640 610\n"                          // the lowest free id: 1
+       "at 0.3 touch up 0\nat 0.3 touch up 3\n"
+       "at 0.4 touch up 3\nat 0.4 touch move 5 1 1\nat 0.4 touch down 0 1 1\nat 0.4 touch down 0 1 1\n"
+       "at 0.5 touch up 0\n",
+       40);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0 down 10", "3 down 20", "0 move 40", "1 down 640", "1 up 640", "0 up 40",
+                                            "3 up 20", "0 down 1", "0 up 1"}));
+  EXPECT_EQ(plays, 1) << "the tap took Play";
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{"script line 7: touch: finger 3 is not down; nothing done",
+                                                  "script line 8: touch: finger 5 is not down; nothing done",
+                                                  "script line 10: touch: finger 0 is down already; nothing done"}));
+}
+
+TEST_F(ScriptUITest, TapHitTestsLikeAFingerWhileClickDoesNot) {
+  std::vector<std::pair<int64_t, std::string>> fingers;
+  bool mouse = false;
+  engine.AddSystem(FramePhase::Input, [&] {
+    for (const Touch& t : Input::touches())
+      fingers.emplace_back(engine.frameCount(), t.phase == TouchPhase::Began ? "down" : t.ended() ? "up" : "held");
+    mouse = mouse || Input::GetMouseButton(0);
   });
   const int64_t first = engine.frameCount() + 1;
   Play("at 0 tap 640 610\n");  // Play's centre
   EXPECT_EQ(plays, 1);
-  EXPECT_EQ(mouse, (std::vector<std::pair<int64_t, std::string>>{{first, "down"}, {first + 1, "up"}}))
-      << "a press, and its release a frame later";
+  EXPECT_EQ(fingers, (std::vector<std::pair<int64_t, std::string>>{{first, "down"}, {first + 1, "up"}}))
+      << "a finger's press, and its release a frame later";
+  EXPECT_FALSE(mouse) << "a tap is no mouse button";
   Play("at 0 tap 640 540\n");  // Locked: taken, but not clicked
   EXPECT_EQ(plays, 1);
   blocker->gameObject()->SetActive(true);

@@ -34,6 +34,15 @@ InputEvent Pointer(InputEvent::Kind kind, bool down, Vector2 p) {
   return e;
 }
 
+InputEvent Finger(int id, TouchPhase phase, Vector2 p) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.finger = id;
+  e.phase = phase;
+  e.position = {p.x, p.y, 0};
+  return e;
+}
+
 InputEvent Key(KeyCode k, bool down) {
   InputEvent e;
   e.kind = InputEvent::Kind::Key;
@@ -114,7 +123,14 @@ void Monkey::TapControl() {
   Selectable* s = controls[static_cast<size_t>(Int(0, static_cast<int>(controls.size()) - 1))];
   Vector2 p;
   if (!Centre(s->gameObject(), p)) return;
-  // A finger: what lies on top takes it, as on the phone.
+  // What lies on top takes it, as on the phone; half the taps are fingers, half the mouse.
+  if (Real() < 0.5) {
+    const int id = Int(0, 3);
+    Input::Queue(Finger(id, TouchPhase::Began, p));
+    later_.emplace_back(Int(1, 3), Finger(id, TouchPhase::Ended, p));
+    last_ = "touch tap " + ScriptPathOf(s->gameObject());
+    return;
+  }
   Input::Queue(Pointer(InputEvent::Kind::MouseButton, true, p));
   later_.emplace_back(Int(1, 3), Pointer(InputEvent::Kind::MouseButton, false, p));
   last_ = "tap " + ScriptPathOf(s->gameObject());
@@ -159,6 +175,18 @@ void Monkey::PressKey() {
 
 void Monkey::ClickAnywhere() {
   Vector2 p{static_cast<float>(Real() * engine_.screenWidth), static_cast<float>(Real() * engine_.screenHeight)};
+  if (Real() < 0.5) {
+    // A finger anywhere: a tap, a hold, or a drag (the stick, a look, a long press on the world).
+    const int id = Int(0, 3);
+    const int hold = Int(1, 60);
+    Vector2 to = p + Vector2{static_cast<float>(Real() * 600 - 300), static_cast<float>(Real() * 600 - 300)};
+    Input::Queue(Finger(id, TouchPhase::Began, p));
+    if (Real() < 0.5) later_.emplace_back(std::max(1, hold / 2), Finger(id, TouchPhase::Moved, to));
+    else to = p;
+    later_.emplace_back(hold, Finger(id, Real() < 0.1 ? TouchPhase::Canceled : TouchPhase::Ended, to));
+    last_ = "touch " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    return;
+  }
   const bool right = Real() < 0.2;
   InputEvent down = Pointer(InputEvent::Kind::MouseButton, true, p);
   if (right) down.key = KeyCode::Mouse1;

@@ -5,8 +5,9 @@
 //
 // Before each frame it may start one action: a tap on an active, interactable
 // control picked from the UI tree (the simulated ads' and dialogs' buttons
-// included), a slider or drop-down set, a key held for some frames (the
-// game's keys), a mouse click anywhere, a walk onto a reward zone, the app
+// included) by a finger or the mouse, a slider or drop-down set, a key held
+// for some frames (the game's keys), a mouse click or a finger's tap, hold or
+// drag anywhere, a walk onto a reward zone, the app
 // paused and resumed, text typed into the focused field; most frames it
 // waits. Its draws come from its own stream (never the game's Random), so the
 // same seed gives the same actions at the same frames.

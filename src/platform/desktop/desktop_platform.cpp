@@ -70,8 +70,10 @@ class SdlDesktop final : public DesktopPlatform {
   bool typing_ = false;  // SDL text input on, for a focused input field
   const InputField* typingInto_ = nullptr;
   bool minimised_ = false;
-  bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;
+  // SDL's finger ids (any 64-bit number) to the small ids the game sees.
+  std::vector<std::pair<SDL_FingerID, int>> fingers_;
+  int FingerId(SDL_FingerID f, bool add);
+  void Finger(Engine& engine, const SDL_TouchFingerEvent& f, TouchPhase phase);
   std::vector<KeyCode> held_;  // to let go of when focus leaves mid-press
   double lastEnd_ = 0, frameMs_ = 0;
 };
@@ -111,7 +113,7 @@ bool SdlDesktop::Open(std::string& why) {
 
 bool SdlDesktop::TryOpen(bool forceEgl, std::string& why) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, forceEgl ? "1" : "0");
-  // Touches arrive as finger events only; we make the pointer events ourselves.
+  // Touches arrive as finger events only; each finger is its own pointer (engine/input.h).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -228,7 +230,39 @@ void SdlDesktop::ReleaseAll(Engine& engine) {
     else
       Key(engine, k, false);
   }
-  fingerDown_ = false;
+  for (const auto& [sdl, id] : fingers_) {
+    InputEvent t;
+    t.kind = InputEvent::Kind::Touch;
+    t.finger = id;
+    t.phase = TouchPhase::Canceled;
+    engine.input().Queue(t);
+  }
+  fingers_.clear();
+}
+
+int SdlDesktop::FingerId(SDL_FingerID f, bool add) {
+  for (const auto& [sdl, id] : fingers_)
+    if (sdl == f) return id;
+  if (!add) return -1;
+  int id = 0;  // the lowest id no finger holds
+  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; })) ++id;
+  fingers_.emplace_back(f, id);
+  return id;
+}
+
+void SdlDesktop::Finger(Engine& engine, const SDL_TouchFingerEvent& f, TouchPhase phase) {
+  int id = FingerId(f.fingerId, phase == TouchPhase::Began);
+  if (id < 0) return;
+  Vector3 p = PointerFromTouch(f.x, f.y, drawable_);
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.finger = id;
+  e.phase = phase;
+  e.position = p;
+  engine.input().Queue(e);
+  if (phase == TouchPhase::Ended)
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const auto& q) { return q.second == id; }),
+                   fingers_.end());
 }
 
 void SdlDesktop::SetMinimised(Engine& engine, bool minimised) {
@@ -295,27 +329,9 @@ void SdlDesktop::Handle(const SDL_Event& e, Engine& engine, bool& open) {
       engine.input().Queue(s);
       break;
     }
-    case SDL_FINGERDOWN:
-      // The first finger is the pointer; more fingers are ignored until it lifts.
-      if (fingerDown_) break;
-      fingerDown_ = true;
-      finger_ = e.tfinger.fingerId;
-      {
-        Vector3 p = PointerFromTouch(e.tfinger.x, e.tfinger.y, drawable_);
-        Move(engine, p, {});
-        Button(engine, 0, true, p);
-      }
-      break;
-    case SDL_FINGERMOTION:
-      if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-      Move(engine, PointerFromTouch(e.tfinger.x, e.tfinger.y, drawable_),
-           {e.tfinger.dx * drawable_.width, -e.tfinger.dy * drawable_.height, 0});
-      break;
-    case SDL_FINGERUP:
-      if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-      fingerDown_ = false;
-      Button(engine, 0, false, PointerFromTouch(e.tfinger.x, e.tfinger.y, drawable_));
-      break;
+    case SDL_FINGERDOWN: Finger(engine, e.tfinger, TouchPhase::Began); break;
+    case SDL_FINGERMOTION: Finger(engine, e.tfinger, TouchPhase::Moved); break;
+    case SDL_FINGERUP: Finger(engine, e.tfinger, TouchPhase::Ended); break;
     default: break;
   }
 }

@@ -64,12 +64,21 @@ void InputState::BeginFrame() {
   text.clear();
   frame_ = std::move(queue_);
   queue_.clear();
+  // Fingers that went up last frame are gone; the rest stand still until they move.
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.ended(); }),
+                 touches_.end());
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
   for (const InputEvent& e : frame_) {
     switch (e.kind) {
+      case InputEvent::Kind::Touch: ApplyTouch(e); break;
       case InputEvent::Kind::MouseButton:
         pointer = e.position;
         [[fallthrough]];
       case InputEvent::Kind::Key:
+        if (e.down) keyboardOrMouseUsed = true;
         if (e.down) {
           if (!In(held_, e.key)) {
             held_.push_back(e.key);
@@ -86,11 +95,39 @@ void InputState::BeginFrame() {
         break;
       case InputEvent::Kind::Scroll:
         scroll += e.delta;
+        keyboardOrMouseUsed = true;
         break;
       case InputEvent::Kind::Text:
         text += e.text;
         break;
     }
+  }
+}
+
+void InputState::ApplyTouch(const InputEvent& e) {
+  Vector2 p{e.position.x, e.position.y};
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+  if (e.phase == TouchPhase::Began) {
+    // A finger id that comes down again (its up lost) starts over.
+    if (it != touches_.end()) touches_.erase(it);
+    Touch t;
+    t.fingerId = e.finger;
+    t.position = t.startPosition = p;
+    t.phase = TouchPhase::Began;
+    touches_.push_back(t);
+    return;
+  }
+  if (it == touches_.end() || it->ended()) return;  // motion of a finger never seen down
+  if (e.phase == TouchPhase::Canceled) {  // let go of by the platform: where it was
+    it->phase = e.phase;
+    return;
+  }
+  it->deltaPosition = it->deltaPosition + (p - it->position);
+  it->position = p;
+  if (e.phase == TouchPhase::Moved) {
+    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+  } else if (e.phase == TouchPhase::Ended) {
+    it->phase = e.phase;
   }
 }
 
@@ -115,6 +152,14 @@ Vector3 Input::mouseDelta() { return State().pointerDelta; }
 Vector3 Input::mouseScrollDelta() { return State().scroll; }
 const std::string& Input::inputString() { return State().text; }
 const std::vector<InputEvent>& Input::events() { return State().frameEvents(); }
+const std::vector<Touch>& Input::touches() { return State().touches(); }
+int Input::touchCount() { return static_cast<int>(State().touches().size()); }
+const Touch* Input::GetTouchById(int fingerId) {
+  for (const Touch& t : State().touches())
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+bool Input::keyboardOrMouseUsed() { return State().keyboardOrMouseUsed; }
 
 void Input::Queue(const InputEvent& e) { State().Queue(e); }
 void Input::QueueKey(KeyCode k, bool down) {
@@ -150,6 +195,15 @@ void Input::QueueText(std::string utf8) {
   InputEvent e;
   e.kind = InputEvent::Kind::Text;
   e.text = std::move(utf8);
+  Queue(e);
+}
+
+void Input::QueueTouch(int finger, TouchPhase phase, Vector2 position) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.finger = finger;
+  e.phase = phase;
+  e.position = {position.x, position.y, 0};
   Queue(e);
 }
 

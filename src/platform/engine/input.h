@@ -5,10 +5,19 @@
 //   if (vb::Input::GetMouseButtonDown(0)) ...            // also KeyCode::Mouse0
 //   vb::Vector3 p = vb::Input::mousePosition();          // pixels, origin bottom left
 //   std::string typed = vb::Input::inputString();        // UTF-8 text typed this frame
+//   for (const vb::Touch& t : vb::Input::touches()) ...  // fingers on the screen
+//   if (vb::Input::keyboardOrMouseUsed()) ...            // show key hints
 //
 // The platform (SDL, the headless script, a test) queues events with
 // InputQueue; the engine applies them at the start of each frame, so a key
 // counts as pressed in the frame in which it goes down.
+//
+// Fingers are separate from the mouse: each has its own id while it is down,
+// and the UI's event system hit-tests every one (ui/event_system.h). A
+// finger is listed from the frame it goes down (Began) to the frame it goes
+// up (Ended or Canceled), both included; one that went down and up within a
+// frame is listed once, Ended. Only keys, mouse buttons and the wheel count
+// as keyboard or mouse use: the pointer merely moving over a window does not.
 #pragma once
 
 #include <cstdint>
@@ -35,15 +44,29 @@ enum class KeyCode : int {
 std::optional<KeyCode> KeyCodeFromName(const std::string& name);
 std::string KeyCodeName(KeyCode k);
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // pixels, origin bottom left
+  Vector2 deltaPosition;  // since the last frame
+  Vector2 startPosition;  // where it went down
+  TouchPhase phase = TouchPhase::Began;
+  bool ended() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+};
+
 struct InputEvent {
   // Text: characters typed (UTF-8), apart from the keys that made them; the
   // focused input field takes them (ui/event_system.h).
-  enum class Kind { Key, MouseButton, MouseMove, Scroll, Text } kind = Kind::Key;
+  // Touch: one finger's `phase` (Began, Moved, Ended or Canceled) at `position`.
+  enum class Kind { Key, MouseButton, MouseMove, Scroll, Text, Touch } kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;
   Vector3 position;  // pointer position for mouse events
   Vector3 delta;     // motion or wheel
   std::string text;  // for Text
+  int finger = 0;                         // for Touch
+  TouchPhase phase = TouchPhase::Began;   // for Touch
 };
 
 class Input {
@@ -63,6 +86,13 @@ class Input {
   static const std::string& inputString();
   // This frame's events in the order they came (the UI replays them).
   static const std::vector<InputEvent>& events();
+  // The fingers down this frame, and those that went up in it, by the time they went down.
+  static const std::vector<Touch>& touches();
+  static int touchCount();
+  // The finger with that id this frame, or nullptr.
+  static const Touch* GetTouchById(int fingerId);
+  // A key, mouse button or wheel came in during this run (touch play has none).
+  static bool keyboardOrMouseUsed();
 
   // Platform side: queue for the next frame.
   static void Queue(const InputEvent& e);
@@ -71,6 +101,7 @@ class Input {
   static void QueueMouseMove(Vector3 position, Vector3 delta);
   static void QueueScroll(Vector3 delta);
   static void QueueText(std::string utf8);
+  static void QueueTouch(int finger, TouchPhase phase, Vector2 position);
 };
 
 // The engine's view of input; one per engine.
@@ -88,12 +119,16 @@ class InputState {
   Vector3 pointerDelta;
   Vector3 scroll;
   std::string text;
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool keyboardOrMouseUsed = false;
 
  private:
+  void ApplyTouch(const InputEvent& e);
   static bool In(const std::vector<KeyCode>& v, KeyCode k);
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> frame_;
   std::vector<KeyCode> held_, pressed_, released_;
+  std::vector<Touch> touches_;
 };
 
 }  // namespace vb

@@ -143,8 +143,9 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 namespace {
-PointerEventData MakeData(Vector2 p, Vector2 delta, Vector2 pressPos) {
+PointerEventData MakeData(int id, Vector2 p, Vector2 delta, Vector2 pressPos) {
   PointerEventData d;
+  d.pointerId = id;
   d.position = p;
   d.delta = delta;
   d.pressPosition = pressPos;
@@ -152,15 +153,32 @@ PointerEventData MakeData(Vector2 p, Vector2 delta, Vector2 pressPos) {
 }
 }  // namespace
 
+bool EventSystem::IsTouchTakenByUI(int fingerId) const {
+  auto it = fingers_.find(fingerId);
+  return it != fingers_.end() && it->second.taken;
+}
+
+void EventSystem::BeginFramePointer(Pointer& ptr) {
+  if (ptr.releasedThisFrame) {
+    ptr.taken = false;
+    ptr.releasedThisFrame = false;
+  }
+  // A pressed or dragged object that went away ends the press quietly.
+  if (ptr.pressed && !ptr.press && !ptr.drag && !ptr.rawPress) ptr.eligibleForClick = false;
+}
+
 void EventSystem::Process() {
   keyboardTaken_ = false;
-  if (releasedThisFrame_) {
-    pressTaken_ = false;
-    releasedThisFrame_ = false;
+  BeginFramePointer(mouse_);
+  for (auto it = fingers_.begin(); it != fingers_.end();) {
+    BeginFramePointer(it->second);
+    // Fingers that went up last frame are forgotten.
+    if (!it->second.pressed && !it->second.taken)
+      it = fingers_.erase(it);
+    else
+      ++it;
   }
   UpdateLayout();
-  // A pressed or dragged object that went away ends the press quietly.
-  if (pressed_ && !press_ && !drag_ && !rawPress_) eligibleForClick_ = false;
   const InputState& in = engine_.input();
   for (const InputEvent& e : in.frameEvents()) {
     Vector2 p{e.position.x, e.position.y};
@@ -168,12 +186,31 @@ void EventSystem::Process() {
       case InputEvent::Kind::MouseButton:
         if (e.key != KeyCode::Mouse0) break;
         if (e.down)
-          PointerDown(p);
+          PointerDown(mouse_, p);
         else
-          PointerUp(p);
+          PointerUp(mouse_, p);
         break;
-      case InputEvent::Kind::MouseMove: PointerMove(p); break;
-      case InputEvent::Kind::Scroll: Scroll(lastPos_, {e.delta.x, e.delta.y}); break;
+      case InputEvent::Kind::MouseMove: PointerMove(mouse_, p); break;
+      case InputEvent::Kind::Scroll: Scroll(mouse_.lastPos, {e.delta.x, e.delta.y}); break;
+      case InputEvent::Kind::Touch: {
+        if (e.phase == TouchPhase::Began) {
+          Pointer& f = fingers_[e.finger];
+          f.id = e.finger;
+          PointerDown(f, p);
+          break;
+        }
+        auto it = fingers_.find(e.finger);
+        if (it == fingers_.end()) break;
+        if (e.phase == TouchPhase::Moved) {
+          PointerMove(it->second, p);
+        } else if (e.phase == TouchPhase::Canceled) {
+          it->second.eligibleForClick = false;  // let go of by the platform: no click
+          PointerUp(it->second, it->second.lastPos);
+        } else {
+          PointerUp(it->second, p);
+        }
+        break;
+      }
       default: break;
     }
   }
@@ -187,7 +224,7 @@ void EventSystem::UpdateHover(Vector2 p) {
   overUI_ = hit != nullptr;
   GameObject* enter = HandlerOf<IPointerEnterHandler>(hit);
   if (enter == hover_.get()) return;
-  PointerEventData d = MakeData(p, {}, pressPos_);
+  PointerEventData d = MakeData(PointerEventData::kMouse, p, {}, mouse_.pressPos);
   d.pointerEnter = hit;
   if (GameObject* old = hover_.get())
     Execute<IPointerExitHandler>(old, "OnPointerExit", [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
@@ -195,16 +232,16 @@ void EventSystem::UpdateHover(Vector2 p) {
   if (enter) Execute<IPointerEnterHandler>(enter, "OnPointerEnter", [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
 }
 
-void EventSystem::PointerDown(Vector2 p) {
-  if (pressed_) PointerUp(lastPos_);
-  lastPos_ = pressPos_ = p;
-  UpdateHover(p);
+void EventSystem::PointerDown(Pointer& ptr, Vector2 p) {
+  if (ptr.pressed) PointerUp(ptr, ptr.lastPos);
+  ptr.lastPos = ptr.pressPos = p;
+  if (ptr.id == PointerEventData::kMouse) UpdateHover(p);
   GameObject* hit = RaycastTopmost(p);
-  pressTaken_ = hit != nullptr || (releasedThisFrame_ && pressTaken_);
-  releasedThisFrame_ = false;
-  pressed_ = true;
-  dragging_ = false;
-  PointerEventData d = MakeData(p, {}, p);
+  ptr.taken = hit != nullptr || (ptr.releasedThisFrame && ptr.taken);
+  ptr.releasedThisFrame = false;
+  ptr.pressed = true;
+  ptr.dragging = false;
+  PointerEventData d = MakeData(ptr.id, p, {}, p);
   d.pointerCurrentRaycast = d.pointerEnter = hit;
   d.eligibleForClick = true;
   // A press on something that would not select the current selection deselects it.
@@ -212,77 +249,85 @@ void EventSystem::PointerDown(Vector2 p) {
   GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, "OnPointerDown",
                                                              [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
   if (!press) press = HandlerOf<IPointerClickHandler>(hit);
-  press_ = press;
-  rawPress_ = hit;
-  drag_ = HandlerOf<IDragHandler>(hit);
-  eligibleForClick_ = true;
+  ptr.press = press;
+  ptr.rawPress = hit;
+  if (ptr.id != PointerEventData::kMouse)
+    if (GameObject* enter = HandlerOf<IPointerEnterHandler>(hit)) {
+      ptr.entered = enter;
+      Execute<IPointerEnterHandler>(enter, "OnPointerEnter", [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+    }
+  ptr.drag = HandlerOf<IDragHandler>(hit);
+  ptr.eligibleForClick = true;
 }
 
-void EventSystem::PointerMove(Vector2 p) {
-  Vector2 delta = p - lastPos_;
-  lastPos_ = p;
-  if (!pressed_) return;
-  GameObject* drag = drag_.get();
+void EventSystem::PointerMove(Pointer& ptr, Vector2 p) {
+  Vector2 delta = p - ptr.lastPos;
+  ptr.lastPos = p;
+  if (!ptr.pressed) return;
+  GameObject* drag = ptr.drag.get();
   if (!drag) return;
-  PointerEventData d = MakeData(p, delta, pressPos_);
+  PointerEventData d = MakeData(ptr.id, p, delta, ptr.pressPos);
   d.pointerCurrentRaycast = d.pointerEnter = RaycastTopmost(p);
-  d.pointerPress = press_.get();
-  d.rawPointerPress = rawPress_.get();
+  d.pointerPress = ptr.press.get();
+  d.rawPointerPress = ptr.rawPress.get();
   d.pointerDrag = drag;
-  if (!dragging_) {
-    if ((p - pressPos_).SqrMagnitude() < pixelDragThreshold * pixelDragThreshold) return;
-    dragging_ = true;
+  if (!ptr.dragging) {
+    if ((p - ptr.pressPos).SqrMagnitude() < pixelDragThreshold * pixelDragThreshold) return;
+    ptr.dragging = true;
     d.dragging = true;
     Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
-    if (GameObject* press = press_.get(); press && press != drag) {
+    if (GameObject* press = ptr.press.get(); press && press != drag) {
       // The drag took over: the pressed control lets go without a click.
       Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
-      press_.reset();
-      rawPress_.reset();
-      eligibleForClick_ = false;
+      ptr.press.reset();
+      ptr.rawPress.reset();
+      ptr.eligibleForClick = false;
     }
   }
   d.dragging = true;
-  if (GameObject* g = drag_.get())
+  if (GameObject* g = ptr.drag.get())
     Execute<IDragHandler>(g, "OnDrag", [&](IDragHandler* h) { h->OnDrag(d); });
 }
 
-void EventSystem::PointerUp(Vector2 p) {
-  if (!pressed_) return;
-  if (!(p == lastPos_)) PointerMove(p);
+void EventSystem::PointerUp(Pointer& ptr, Vector2 p) {
+  if (!ptr.pressed) return;
+  if (!(p == ptr.lastPos)) PointerMove(ptr, p);
   GameObject* hit = RaycastTopmost(p);
-  PointerEventData d = MakeData(p, {}, pressPos_);
+  PointerEventData d = MakeData(ptr.id, p, {}, ptr.pressPos);
   d.pointerCurrentRaycast = d.pointerEnter = hit;
-  d.pointerPress = press_.get();
-  d.rawPointerPress = rawPress_.get();
-  d.pointerDrag = drag_.get();
-  d.dragging = dragging_;
-  d.eligibleForClick = eligibleForClick_;
-  if (GameObject* press = press_.get()) {
+  d.pointerPress = ptr.press.get();
+  d.rawPointerPress = ptr.rawPress.get();
+  d.pointerDrag = ptr.drag.get();
+  d.dragging = ptr.dragging;
+  d.eligibleForClick = ptr.eligibleForClick;
+  if (GameObject* press = ptr.press.get()) {
     Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
-    if (eligibleForClick_ && press == HandlerOf<IPointerClickHandler>(hit)) {
+    if (ptr.eligibleForClick && press == HandlerOf<IPointerClickHandler>(hit)) {
       d.clickCount = 1;
       Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
     }
   }
-  if (dragging_) {
+  if (ptr.dragging) {
     ExecuteHierarchy<IDropHandler>(hit, "OnDrop", [&](IDropHandler* h) { h->OnDrop(d); });
-    if (GameObject* g = drag_.get())
+    if (GameObject* g = ptr.drag.get())
       Execute<IEndDragHandler>(g, "OnEndDrag", [&](IEndDragHandler* h) { h->OnEndDrag(d); });
   }
-  pressed_ = false;
-  dragging_ = false;
-  eligibleForClick_ = false;
-  press_.reset();
-  rawPress_.reset();
-  drag_.reset();
-  releasedThisFrame_ = true;
+  if (GameObject* entered = ptr.entered.get())
+    Execute<IPointerExitHandler>(entered, "OnPointerExit", [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
+  ptr.entered.reset();
+  ptr.pressed = false;
+  ptr.dragging = false;
+  ptr.eligibleForClick = false;
+  ptr.press.reset();
+  ptr.rawPress.reset();
+  ptr.drag.reset();
+  ptr.releasedThisFrame = true;
 }
 
 void EventSystem::Scroll(Vector2 p, Vector2 delta) {
   GameObject* hit = RaycastTopmost(p);
   if (!hit) return;
-  PointerEventData d = MakeData(p, {}, pressPos_);
+  PointerEventData d = MakeData(PointerEventData::kMouse, p, {}, mouse_.pressPos);
   d.pointerCurrentRaycast = d.pointerEnter = hit;
   d.scrollDelta = delta;
   ExecuteHierarchy<IScrollHandler>(hit, "OnScroll", [&](IScrollHandler* h) { h->OnScroll(d); });

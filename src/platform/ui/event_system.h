@@ -14,6 +14,13 @@
 // mouse button and touch, which the desktop maps to it; Input::events()),
 // then gives the frame's keys and typed text to the selected object.
 //
+// Pointers: the left mouse button and every finger (Input::touches()) are
+// separate pointers, each with its own press, drag and click, so a finger
+// holding a stick and another tapping a button both act. Events carry the
+// pointer's id (PointerEventData::pointerId: -1 the mouse, else the finger's
+// id). Hover and the wheel belong to the mouse; a finger enters what it
+// presses and exits it when it lifts, so a pressed control shows its tint.
+//
 // Hit-testing: the topmost raycast target under the pointer in draw order
 // (canvas order, then hierarchy order, later children on top): an active,
 // enabled Graphic with raycastTarget, whose canvas groups block raycasts,
@@ -52,7 +59,12 @@
 // input field has focus, WantsTextInput() is true and game key bindings
 // should leave the keyboard to it; keyboardTakenThisFrame() stays true in
 // the frame its edit ended (Return, Escape), so that key does not act twice.
+// Fingers follow the same rule one by one: IsTouchTakenByUI(id) is true from
+// the frame a finger lands on a UI raycast target to the frame it goes up;
+// a finger that is not taken is on the world (look drags, world taps).
 #pragma once
+
+#include <map>
 
 #include <memory>
 #include <string>
@@ -69,6 +81,8 @@ class InputField;
 class UILayout;
 
 struct PointerEventData {
+  static constexpr int kMouse = -1;
+  int pointerId = kMouse;               // -1 the mouse, else the finger's id
   int button = 0;                       // 0 left (and touch)
   Vector2 position;                     // pixels, origin bottom left
   Vector2 delta;                        // since the last pointer event of this press
@@ -141,7 +155,9 @@ class EventSystem {
   float pixelDragThreshold = 10;
 
   // The pointer rule (see above).
-  bool IsPointerPressTakenByUI() const { return pressTaken_; }
+  bool IsPointerPressTakenByUI() const { return mouse_.taken; }
+  // This finger's press landed on the UI (see the rule above); false for an unknown id.
+  bool IsTouchTakenByUI(int fingerId) const;
   bool IsPointerOverGameObject() const { return overUI_; }
   bool WantsTextInput() const;
   bool keyboardTakenThisFrame() const { return keyboardTaken_; }
@@ -170,9 +186,22 @@ class EventSystem {
   uint64_t NextCanvasOrder() { return ++canvasOrder_; }
 
  private:
-  void PointerDown(Vector2 p);
-  void PointerUp(Vector2 p);
-  void PointerMove(Vector2 p);
+  // One pointer's press in progress.
+  struct Pointer {
+    int id = PointerEventData::kMouse;
+    bool pressed = false;
+    bool taken = false;
+    bool releasedThisFrame = false;
+    Ref<GameObject> press, rawPress, drag;
+    Ref<GameObject> entered;  // a finger is over what it pressed until it lifts
+    bool dragging = false;
+    bool eligibleForClick = false;
+    Vector2 pressPos, lastPos;
+  };
+  void PointerDown(Pointer& ptr, Vector2 p);
+  void PointerUp(Pointer& ptr, Vector2 p);
+  void PointerMove(Pointer& ptr, Vector2 p);
+  void BeginFramePointer(Pointer& ptr);
   void Scroll(Vector2 p, Vector2 delta);
   void UpdateHover(Vector2 p);
   void DeliverKeys();
@@ -184,16 +213,10 @@ class EventSystem {
   uint64_t canvasOrder_ = 0;
   Ref<GameObject> selected_;
   Ref<GameObject> hover_;
-  // The press in progress.
-  bool pressed_ = false;
-  bool pressTaken_ = false;
-  bool releasedThisFrame_ = false;
+  Pointer mouse_;
+  std::map<int, Pointer> fingers_;
   bool overUI_ = false;
   bool keyboardTaken_ = false;
-  Ref<GameObject> press_, rawPress_, drag_;
-  bool dragging_ = false;
-  bool eligibleForClick_ = false;
-  Vector2 pressPos_, lastPos_;
 };
 
 }  // namespace vb

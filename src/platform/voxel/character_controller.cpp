@@ -70,7 +70,10 @@ void ThirdPersonController::Move(Vector3 delta) {
 
 void ThirdPersonController::Update() {
   float dt = Time::deltaTime();
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    lookInput = {};  // the world stands still; so does the view
+    return;
+  }
   // Built over: step up out of the voxels rather than stay stuck in them.
   if (Collides(transform()->position())) {
     Vector3 p = transform()->position();
@@ -80,11 +83,17 @@ void ThirdPersonController::Update() {
   }
   Vector3 wish;
   bool run = alwaysRun;
+  float tilt = 1;  // the stick's share of full speed
   if (inputEnabled) {
     if (mouseLook) {
       Vector3 md = Input::mouseDelta();
       yaw += md.x * mouseSensitivity;
       pitch = std::clamp(pitch - md.y * mouseSensitivity, -80.0f, 85.0f);
+    }
+    if (!(lookInput == Vector2{})) {
+      float perPixel = touchLookDegrees / static_cast<float>(std::max(1, Screen::height()));
+      yaw += lookInput.x * perPixel;
+      pitch = std::clamp(pitch - lookInput.y * perPixel, -80.0f, 85.0f);
     }
     float scroll = Input::mouseScrollDelta().y;
     if (scroll != 0) cameraDistance -= scroll;
@@ -94,11 +103,16 @@ void ThirdPersonController::Update() {
     if (Input::GetKey(KeyCode::S)) wish -= fwd;
     if (Input::GetKey(KeyCode::D)) wish += right;
     if (Input::GetKey(KeyCode::A)) wish -= right;
+    if (wish.SqrMagnitude() == 0 && moveInput.SqrMagnitude() > 0) {
+      tilt = std::min(1.0f, moveInput.Magnitude());
+      wish = fwd * moveInput.y + right * moveInput.x;
+    }
     run = run || Input::GetKey(KeyCode::LeftShift);
     if (Input::GetKeyDown(KeyCode::F)) isFlying = !isFlying;
   }
   cameraDistance = std::clamp(cameraDistance, minDistance, maxDistance);
-  float speed = isFlying ? flySpeed : (run ? runSpeed : walkSpeed);
+  lookInput = {};
+  float speed = isFlying ? flySpeed * tilt : (run && tilt >= kRunTilt ? runSpeed : walkSpeed * tilt);
   Vector3 horizontal = wish.SqrMagnitude() > 0 ? wish.Normalized() * speed : Vector3{};
   velocity.x = horizontal.x;
   velocity.z = horizontal.z;

@@ -10,6 +10,13 @@
 // the view while looking is on (the game switches it with the pointer
 // capture), the wheel zooms. The object gets a box collider tagged "Player"
 // (0.6 x 1.8 x 0.6, feet at the object's position).
+//
+// Touch: the default UI's stick writes moveInput (x right, y forward, length
+// 0..1): the player walks at that fraction of the walking speed, flies at
+// that fraction of the flying speed, and runs when running is on (alwaysRun
+// or Shift) and the stick is at kRunTilt or more. The look drag adds its
+// pixels to lookInput, which the next Update turns into yaw and pitch
+// (touchLookDegrees per screen height) and clears. Keys win over the stick.
 #pragma once
 
 #include "platform/camera/camera_rig.h"
@@ -17,6 +24,8 @@
 #include "platform/voxel/voxel_environment.h"
 
 namespace vb {
+
+constexpr float kRunTilt = 0.9f;
 
 class ThirdPersonController : public MonoBehaviour, public CameraPoseSource {
  public:
@@ -35,6 +44,9 @@ class ThirdPersonController : public MonoBehaviour, public CameraPoseSource {
   float jumpSpeed = 8;
   float gravity = 24;
   float mouseSensitivity = 0.15f;  // degrees per pixel
+  float touchLookDegrees = 180;    // per screen height of drag
+  Vector2 moveInput;               // the stick, this frame
+  Vector2 lookInput;               // drag pixels not yet turned
   float yaw = 0;     // degrees about +y; 0 looks along +z
   float pitch = 20;  // degrees, positive looks down
   float eyeHeight = 1.6f;

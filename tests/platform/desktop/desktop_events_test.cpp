@@ -58,10 +58,10 @@ class DesktopEventsTest : public EngineTest {
     e.button.which = which;
     return e;
   }
-  static SDL_Event Finger(Uint32 type, float x, float y, float dx = 0, float dy = 0) {
+  static SDL_Event Finger(Uint32 type, float x, float y, float dx = 0, float dy = 0, SDL_FingerID id = 7) {
     SDL_Event e{};
     e.type = type;
-    e.tfinger.fingerId = 7;
+    e.tfinger.fingerId = id;
     e.tfinger.x = x, e.tfinger.y = y, e.tfinger.dx = dx, e.tfinger.dy = dy;
     return e;
   }
@@ -91,22 +91,35 @@ TEST_F(DesktopEventsTest, KeysAndButtonsBecomeInputInTheNextFrame) {
   EXPECT_TRUE(vb::Input::GetMouseButtonUp(1));
 }
 
-TEST_F(DesktopEventsTest, TheFirstFingerIsTheLeftButtonAndMovesThePointer) {
-  Push(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
-  // SDL's mouse copy of a touch is not counted twice.
+TEST_F(DesktopEventsTest, EveryFingerIsItsOwnPointerWithASmallId) {
+  Push(Finger(SDL_FINGERDOWN, 0.5f, 0.25f, 0, 0, 7001));
+  // SDL's mouse copy of a touch is not counted.
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 45, SDL_TOUCH_MOUSEID));
   Frame();
-  EXPECT_TRUE(vb::Input::GetMouseButtonDown(0));
-  EXPECT_EQ(vb::Input::mousePosition(), (vb::Vector3{160, 135, 0}));
+  EXPECT_FALSE(vb::Input::GetMouseButton(0));
+  ASSERT_EQ(vb::Input::touchCount(), 1);
+  EXPECT_EQ(vb::Input::touches()[0].fingerId, 0);
+  EXPECT_EQ(vb::Input::touches()[0].position, (vb::Vector2{160, 135}));
 
-  Push(Finger(SDL_FINGERMOTION, 0.75f, 0.5f, 0.25f, 0.25f));
+  Push(Finger(SDL_FINGERDOWN, 0.25f, 0.5f, 0, 0, 42));
+  Push(Finger(SDL_FINGERMOTION, 0.75f, 0.5f, 0.25f, 0.25f, 7001));
   Frame();
-  EXPECT_EQ(vb::Input::mousePosition(), (vb::Vector3{240, 90, 0}));
-  EXPECT_EQ(vb::Input::mouseDelta(), (vb::Vector3{80, -45, 0}));
+  ASSERT_EQ(vb::Input::touchCount(), 2);
+  const vb::Touch* first = vb::Input::GetTouchById(0);
+  const vb::Touch* second = vb::Input::GetTouchById(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->position, (vb::Vector2{240, 90}));
+  EXPECT_EQ(first->deltaPosition, (vb::Vector2{80, -45}));
+  EXPECT_EQ(second->phase, vb::TouchPhase::Began);
 
-  Push(Finger(SDL_FINGERUP, 0.75f, 0.5f));
+  Push(Finger(SDL_FINGERUP, 0.75f, 0.5f, 0, 0, 7001));
   Frame();
-  EXPECT_TRUE(vb::Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(vb::Input::GetTouchById(0)->ended());
+  Push(Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 0, 0, 99));
+  Frame();
+  EXPECT_NE(vb::Input::GetTouchById(0), nullptr) << "a lifted finger's id is given to the next one";
+  EXPECT_EQ(vb::Input::GetTouchById(1)->phase, vb::TouchPhase::Stationary);
+  EXPECT_FALSE(vb::Input::keyboardOrMouseUsed()) << "fingers are no keyboard or mouse";
 }
 
 TEST_F(DesktopEventsTest, MinimisingPausesAndClosingQuits) {

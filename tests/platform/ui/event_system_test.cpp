@@ -340,3 +340,33 @@ TEST_F(ClickTest, HitTestsBetweenFramesNeverFollowDestroyedObjects) {
   EXPECT_TRUE(es().RaycastAll({150, 125}).empty());
   EXPECT_EQ(es().RaycastTopmost({350, 125})->parentObject(), b->gameObject());
 }
+
+// Fingers are pointers of their own: a held finger does not stop another one's tap.
+TEST_F(ClickTest, FingersPressAndClickEachOnTheirOwn) {
+  auto finger = [](int id, TouchPhase phase, float x, float y) { Input::QueueTouch(id, phase, {x, y}); };
+  finger(0, TouchPhase::Began, 150, 125);  // holds A
+  finger(1, TouchPhase::Began, 700, 600);  // on nothing: the world's
+  Frame();
+  EXPECT_TRUE(a->IsPressed()) << "a finger on a control shows it pressed";
+  EXPECT_TRUE(es().IsTouchTakenByUI(0));
+  EXPECT_FALSE(es().IsTouchTakenByUI(1));
+  EXPECT_FALSE(es().IsPointerPressTakenByUI()) << "the mouse's rule is the mouse's";
+  finger(2, TouchPhase::Began, 350, 125);
+  finger(2, TouchPhase::Ended, 350, 125);
+  Frame();
+  EXPECT_EQ(clicks.b, 1) << "a tap on B while A is held";
+  EXPECT_EQ(clicks.a, 0);
+  EXPECT_TRUE(es().IsTouchTakenByUI(2)) << "taken up to the frame it lifted";
+  finger(1, TouchPhase::Moved, 150, 125);
+  finger(1, TouchPhase::Ended, 150, 125);
+  finger(0, TouchPhase::Ended, 150, 125);
+  Frame();
+  EXPECT_EQ(clicks.a, 1) << "only the finger that pressed A clicks it";
+  EXPECT_FALSE(a->IsPressed());
+  Frame();
+  EXPECT_FALSE(es().IsTouchTakenByUI(0));
+  finger(3, TouchPhase::Began, 150, 125);
+  finger(3, TouchPhase::Canceled, 0, 0);
+  Frame();
+  EXPECT_EQ(clicks.a, 1) << "a finger the platform let go of clicks nothing";
+}

@@ -110,3 +110,51 @@ TEST_F(ControllerTest, BuiltOverStepsUpOutOfTheVoxels) {
   Frames(2);
   EXPECT_NEAR(player->transform()->position().y, 4, 0.01f);
 }
+
+TEST_F(ControllerTest, TheStickWalksAtItsTiltAndRunsOnlyAtFullTilt) {
+  struct Case {
+    const char* name;
+    Vector2 stick;
+    bool run, fly;
+    float speed;  // along the stick, per second
+  };
+  const Case cases[] = {
+      {"half tilt walks at half speed", {0, 0.5f}, false, false, 4.5f * 0.5f},
+      {"full tilt walks", {0, 1}, false, false, 4.5f},
+      {"full tilt with the run switch runs", {0, 1}, true, false, 9},
+      {"just short of full tilt with the run switch walks", {0, 0.85f}, true, false, 4.5f * 0.85f},
+      {"sideways at full tilt runs to the right", {1, 0}, true, false, 9},
+      {"flying at half tilt", {0, 0.5f}, false, true, 6},
+  };
+  Frames(60);
+  for (const Case& c : cases) {
+    player->transform()->set_position({0.5f, 1, 0.5f});
+    player->alwaysRun = c.run;
+    player->isFlying = c.fly;
+    player->moveInput = c.stick;
+    Frames(30);
+    Vector3 p = player->transform()->position();
+    Vector3 dir = Vector3{c.stick.x, 0, c.stick.y}.Normalized();
+    float along = (p.x - 0.5f) * dir.x + (p.z - 0.5f) * dir.z;
+    EXPECT_NEAR(along, c.speed * 0.5f, 0.05f) << c.name;
+  }
+}
+
+TEST_F(ControllerTest, ALookDragTurnsByTheScreenHeightAndIsUsedOnce) {
+  engine.screenHeight = 720;
+  Frames(2);
+  const float yaw = player->yaw, pitch = player->pitch;
+  player->lookInput = {180, 72};  // a quarter and a tenth of the screen's height
+  Frames(1);
+  EXPECT_NEAR(player->yaw - yaw, 45, 1e-3f);
+  EXPECT_NEAR(pitch - player->pitch, 18, 1e-3f) << "dragging up looks up";
+  EXPECT_EQ(player->lookInput, (Vector2{}));
+  Frames(1);
+  EXPECT_NEAR(player->yaw - yaw, 45, 1e-3f);
+  engine.set_timeScale(0);
+  player->lookInput = {100, 0};
+  Frames(1);
+  engine.set_timeScale(1);
+  Frames(1);
+  EXPECT_NEAR(player->yaw - yaw, 45, 1e-3f) << "a drag while the world stands still is dropped";
+}
