@@ -23,7 +23,6 @@ namespace {
 
 struct Size {
   int width, height;
-  bool screensFit;  // every screen lays out for this shape (portrait waits for its layouts)
 };
 
 struct PlayerLine {
@@ -169,7 +168,6 @@ TEST_P(TouchPlayTest, TheStickWalksWhileASecondFingerTurnsTheView) {
 }
 
 TEST_P(TouchPlayTest, FromTheTitleToAFinishedBuildAndItsOrbitWithFingersOnly) {
-  if (!GetParam().screensFit) GTEST_SKIP() << "the menus are not laid out for this shape yet";
   Load(0);
   TapOn("/Canvas/privacy/agree");
   TapOn("/Canvas/avatar/ok");
@@ -213,9 +211,8 @@ TEST_P(TouchPlayTest, FromTheTitleToAFinishedBuildAndItsOrbitWithFingersOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TouchPlayTest,
-                         ::testing::Values(Size{1280, 720, true},
-                                           // Enable once every screen lays out for portrait.
-                                           Size{720, 1280, false}),
+                         ::testing::Values(Size{1280, 720},
+                                           Size{720, 1280}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
