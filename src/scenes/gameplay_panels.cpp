@@ -3,6 +3,9 @@
 namespace vb {
 namespace {
 
+// Below this width in touch units the catalogue stacks its parts.
+constexpr float kCatalogueWide = 1800;
+
 constexpr Color kGreen{0.35f, 0.85f, 0.4f, 1};
 constexpr Color kBlue{0.45f, 0.7f, 1, 1};
 constexpr Color kOrange{1, 0.72f, 0.3f, 1};
@@ -10,8 +13,9 @@ constexpr Color kRed{1, 0.45f, 0.4f, 1};
 constexpr Color kPale{0.95f, 0.95f, 0.97f, 1};
 constexpr Color kInk{0.12f, 0.12f, 0.16f, 1};
 
+// A panel in touch units (TouchFrame): its controls are kTouch on their short side.
 GameObject* MakePanel(Transform* canvas, const std::string& name) {
-  GameObject* go = Group(canvas, name);
+  GameObject* go = TouchGroup(canvas, name);
   go->SetActive(false);
   return go;
 }
@@ -19,12 +23,12 @@ GameObject* MakePanel(Transform* canvas, const std::string& name) {
 // A control with a state light as its child 0 and its label beside it.
 Button* LightButton(Transform* parent, const std::string& name, const std::string& label,
                     Vector2 anchor, Vector2 pos) {
-  Button* b = AddButton(parent, name, "", {190, 100}, anchor, pos, kPale);
+  Button* b = AddButton(parent, name, "", {kHudSide, kTouch}, anchor, pos, kPale);
   Image* light = CreateImage(b->transform(), "light", Color::White(), {30, 30});
   light->sprite = UiSprite("UI/ButtonRound");
   light->raycastTarget = false;
   Place(light, {30, 30}, {0, 0.5f}, {18, 0});
-  AddLabel(b->transform(), "Text", label, 34, {130, 80}, {1, 0.5f}, {-8, 0}, kInk);
+  AddLabel(b->transform(), "Text", label, 40, {130, 80}, {1, 0.5f}, {-8, 0}, kInk);
   return b;
 }
 
@@ -34,26 +38,32 @@ Gameplay* MakeHud(Transform* canvas, MainManager* hub) {
   GameObject* go = MakePanel(canvas, "Gameplay");
   auto* hud = go->AddComponent<Gameplay>();
   Transform* t = go->transform();
-  // Left: how the player moves; right: what the player does.
-  hud->run = LightButton(t, "run", "RUN", {0, 0}, {30, 30});
-  hud->fly = LightButton(t, "fly", "FLY", {0, 0}, {30, 150});
-  hud->fps = AddButton(t, "fps", "VIEW", {190, 100}, {0, 0}, {30, 270}, kPale);
-  hud->jump = AddButton(t, "jump", "JUMP", {170, 130}, {1, 0}, {-350, 40}, kPale);
-  hud->build = AddButton(t, "build", "BUILD", {280, 130}, {1, 0}, {-40, 40}, kGreen);
-  hud->save = AddButton(t, "save", "SAVE", {200, 90}, {1, 0}, {-40, 200}, kBlue);
-  hud->setting = AddButton(t, "setting", "", {110, 110}, {1, 1}, {-30, -30}, kPale, "UI/ButtonRound");
-  AddLabel(hud->setting->transform(), "Text", "SET", 30, {110, 110}, {0.5f, 0.5f}, {0, 0}, kInk);
-  hud->character = AddButton(t, "character", "HERO", {200, 100}, {1, 1}, {-30, -170}, kOrange);
-  hud->weapon = AddButton(t, "weapon", "WEAPON", {200, 100}, {1, 1}, {-30, -300}, kOrange);
+  // Left: how the player moves (the stick beside them); right: what the player
+  // does, the thumb's controls at the bottom, the menus along the top. The
+  // bottom row is exactly a portrait phone's width, so one arrangement fits all.
+  hud->run = LightButton(t, "run", "RUN", {0, 0}, {kEdge, kEdge});
+  hud->fly = LightButton(t, "fly", "FLY", {0, 0}, {kEdge, kEdge + kPitch});
+  hud->fps = AddButton(t, "fps", "VIEW", {kHudSide, kTouch}, {0, 0}, {kEdge, kEdge + 2 * kPitch}, kPale);
+  hud->jump = AddButton(t, "jump", "JUMP", {kHudSide, kTouch}, {1, 0}, {-kThumbColumn, kEdge}, kPale);
+  hud->build = AddButton(t, "build", "BUILD", {kWide, kTouch}, {1, 0}, {-kEdge, kEdge}, kGreen);
+  hud->save = AddButton(t, "save", "SAVE", {kWide, kTouch}, {1, 0}, {-kEdge, kEdge + kPitch}, kBlue);
+  hud->setting = AddButton(t, "setting", "", {kTouch, kTouch}, {1, 1}, {-kEdge, -kEdge}, kPale, "UI/ButtonRound");
+  AddLabel(hud->setting->transform(), "Text", "SET", 40, {kTouch, kTouch}, {0.5f, 0.5f}, {0, 0}, kInk);
+  hud->character = AddButton(t, "character", "HERO", {200, kTouch}, {1, 1}, {-(kEdge + kPitch), -kEdge}, kOrange);
+  hud->weapon = AddButton(t, "weapon", "WEAPON", {200, kTouch}, {1, 1}, {-(kEdge + kPitch + 216), -kEdge}, kOrange);
+  // Flying: rise and sink where the jump was (the scene makes them held controls).
   GameObject* flying = Group(t, "flyControls");
-  AddLabel(flying->transform(), "Text", "FLYING  Space rises, Ctrl sinks", 28, {520, 50}, {0, 0}, {240, 160});
+  AddButton(flying->transform(), "rise", "RISE", {kHudSide, kTouch}, {1, 0}, {-kThumbColumn, kEdge + kPitch}, kPale);
+  AddButton(flying->transform(), "sink", "SINK", {kHudSide, kTouch}, {1, 0}, {-kThumbColumn, kEdge}, kPale);
+  AddLabel(flying->transform(), "Text", "FLYING  Space rises, Ctrl sinks", 34, {600, 50}, {1, 1},
+           {-kEdge, -(kEdge + kPitch + 10)});
   flying->SetActive(false);
   hud->flyControls = flying;
 
   hub->settingAdText = AdBadge(hud->setting->transform(), "settingAdText");
   hub->characterAdText = AdBadge(hud->character->transform(), "characterAdText");
   hub->weaponAdText = AdBadge(hud->weapon->transform(), "weaponAdText");
-  Image* timer = AddIcon(t, "timerAdText", UiSprite("UI/AdBadge"), {120, 60}, {0, 1}, {30, -30});
+  Image* timer = AddIcon(t, "timerAdText", UiSprite("UI/AdBadge"), {120, 60}, {0, 1}, {kEdge, -kEdge});
   hub->timerAdText = timer->gameObject();
   return hud;
 }
@@ -68,9 +78,9 @@ BuildPanelManager* MakeCatalogue(Transform* canvas, MainManager* hub,
   Transform* t = go->transform();
   shop->selected = UiSprite("UI/SlotSelected");
   shop->unselected = UiSprite("UI/SlotUnlocked");
-  AddLabel(t, "title", "BUILD A SHAPE", 56, {600, 80}, {0, 1}, {50, -70});
+  AddLabel(t, "title", "BUILD A SHAPE", 56, {600, 80}, {0, 1}, {50, -50});
 
-  shop->back = AddButton(t, "back", "", {110, 110}, {1, 1}, {-30, -30}, kPale, "UI/Close");
+  shop->back = AddButton(t, "back", "", {kTouch, kTouch}, {1, 1}, {-kEdge, -kEdge}, kPale, "UI/Close");
   hub->buildBackAdText = AdBadge(shop->back->transform(), "buildBackAdText");
 
   GameObject* grid = CreateUIObject("modelButtons", t, {1180, 540});
@@ -102,18 +112,43 @@ BuildPanelManager* MakeCatalogue(Transform* canvas, MainManager* hub,
   // The selected shape, large, with its lock state and the build control.
   shop->previewImg = AddIcon(t, "previewImg", nullptr, {256, 256}, {1, 0.5f}, {-230, 110});
   GameObject* locked = Group(t, "locked");
-  AddIcon(locked->transform(), "Lock", UiSprite("UI/Lock"), {70, 70}, {1, 0.5f}, {-520, -80});
-  AddLabel(locked->transform(), "Text", "LOCKED: watch videos", 34, {440, 60}, {1, 0.5f}, {-90, -80}, kOrange);
+  Image* lock = AddIcon(locked->transform(), "Lock", UiSprite("UI/Lock"), {70, 70}, {1, 0.5f}, {-520, -80});
+  Text* lockText = AddLabel(locked->transform(), "Text", "LOCKED: watch videos", 34, {440, 60}, {1, 0.5f},
+                            {-90, -80}, kOrange);
   shop->locked = locked;
   GameObject* open = Group(t, "unlocked");
-  AddLabel(open->transform(), "Text", "UNLOCKED", 40, {440, 60}, {1, 0.5f}, {-140, -80}, kGreen);
+  Text* openText = AddLabel(open->transform(), "Text", "UNLOCKED", 40, {440, 60}, {1, 0.5f}, {-140, -80}, kGreen);
   shop->unlocked = open;
-  shop->build = AddButton(t, "build", "", {400, 130}, {1, 0}, {-160, 60}, kGreen);
+  shop->build = AddButton(t, "build", "", {400, kTouch}, {1, 0}, {-160, 60}, kGreen);
   Transform* bb = shop->build->transform();
   AddLabel(bb, "Text", "BUILD", 48, {220, 110}, {0, 0.5f}, {30, 0}, kInk);
   AddIcon(bb, "PlayVideo", UiSprite("UI/PlayVideo"), {56, 56}, {1, 0.5f}, {-120, 0});
   shop->buildText = AddLabel(bb, "buildText", "", 36, {100, 60}, {1, 0.5f}, {-14, 0}, kInk);
   hub->buildAdText = AdBadge(bb, "buildAdText");
+
+  // Wide: the cards on the left, the choice on the right. Narrow (a portrait
+  // phone): four cards a row under the title, the choice stacked below them.
+  struct Spot {
+    Ref<RectTransform> rt;
+    Vector2 wideAnchor, wide, narrowAnchor, narrow;
+  };
+  const std::vector<Spot> spots = {
+      {RectTransform::Of(shop->previewImg.get()), {1, 0.5f}, {-230, 110}, {0, 1}, {70, -1050}},
+      {RectTransform::Of(lock), {1, 0.5f}, {-520, -80}, {0, 1}, {410, -1100}},
+      {RectTransform::Of(lockText), {1, 0.5f}, {-90, -80}, {0, 1}, {490, -1105}},
+      {RectTransform::Of(openText), {1, 0.5f}, {-140, -80}, {0, 1}, {410, -1105}},
+      {RectTransform::Of(shop->build.get()), {1, 0}, {-160, 60}, {0, 1}, {410, -1190}},
+      {RectTransform::Of(grid), {0, 0.5f}, {50, -40}, {0.5f, 1}, {0, -200}},
+  };
+  Ref<GridLayoutGroup> cards = layout;
+  go->GetComponent<TouchFrame>()->arrange = [spots, cards](Vector2 size) {
+    const bool narrow = size.x < kCatalogueWide;
+    for (const Spot& s : spots)
+      if (s.rt) Anchor(s.rt.get(), narrow ? s.narrowAnchor : s.wideAnchor, narrow ? s.narrow : s.wide);
+    if (!cards) return;
+    cards->constraintCount = narrow ? 4 : 5;
+    RectTransform::Of(cards.get())->sizeDelta = narrow ? Vector2{940, 820} : Vector2{1180, 540};
+  };
   return shop;
 }
 
@@ -121,25 +156,32 @@ PlaceModelManager* MakePlaceModel(Transform* canvas, VP1_ModelDefinitionBitByBit
   GameObject* go = MakePanel(canvas, "PlaceModel");
   auto* place = go->AddComponent<PlaceModelManager>();
   Transform* t = go->transform();
-  // Start, cancel and place all are the builder's controls too.
-  GameObject* startParent = CreateUIObject("StartParent", t, {300, 130});
-  Place(RectTransform::Of(startParent), {300, 130}, {0.5f, 0}, {0, 40});
-  place->startBuilding = AddButton(startParent->transform(), "startBuilding", "START", {300, 130}, {0.5f, 0.5f},
-                                    {0, 0}, kGreen);
-  place->cancel = AddButton(t, "cancel", "CANCEL", {260, 110}, {0.5f, 0}, {-340, 50}, kRed);
-  place->placeAll = AddButton(t, "placeAll", "PLACE ALL", {300, 110}, {0.5f, 0}, {360, 50}, kOrange);
+  // Start, cancel and place all are the builder's controls too. The HUD stays
+  // under this panel without BUILD and SAVE: these take their column, the
+  // pad stands over the stick, clear of the jump and the flight controls.
+  GameObject* startParent = CreateUIObject("StartParent", t, {kWide, kTouch});
+  Place(RectTransform::Of(startParent), {kWide, kTouch}, {1, 0}, {-kEdge, kEdge});
+  place->startBuilding = AddButton(startParent->transform(), "startBuilding", "START", {kWide, kTouch},
+                                    {0.5f, 0.5f}, {0, 0}, kGreen);
+  place->placeAll = AddButton(t, "placeAll", "PLACE ALL", {kWide, kTouch}, {1, 0}, {-kEdge, kEdge + kPitch}, kOrange);
+  place->cancel = AddButton(t, "cancel", "CANCEL", {kWide, kTouch}, {1, 0}, {-kEdge, kEdge + 2 * kPitch}, kRed);
   builder->start = place->startBuilding;
   builder->startParent = startParent;
   builder->cancel = place->cancel;
   builder->placeAll = place->placeAll;
   // The blueprint's pad: along the ground, up and down, and the quarter turn.
-  builder->forwardBtn = AddButton(t, "forwardBtn", "FWD", {130, 110}, {0, 0}, {180, 300}, kPale);
-  builder->backBtn = AddButton(t, "backBtn", "BACK", {130, 110}, {0, 0}, {180, 40}, kPale);
-  builder->leftBtn = AddButton(t, "leftBtn", "LEFT", {130, 110}, {0, 0}, {40, 170}, kPale);
-  builder->rightBtn = AddButton(t, "rightBtn", "RIGHT", {130, 110}, {0, 0}, {320, 170}, kPale);
-  builder->upBtn = AddButton(t, "upBtn", "UP", {130, 110}, {0, 0}, {40, 440}, kPale);
-  builder->downBtn = AddButton(t, "downBtn", "DOWN", {130, 110}, {0, 0}, {180, 440}, kPale);
-  builder->rotate = AddButton(t, "rotate", "TURN", {130, 110}, {0, 0}, {320, 440}, kBlue);
+  // A three by three block: along the ground in the cross, up and down and the turn at its corners.
+  auto pad = [t](const char* name, const char* label, int col, int row, Color c = kPale) {
+    return AddButton(t, name, label, {kTouch, kTouch}, {0, 0},
+                     {kStickX + col * kPitch, kEdge + kStickSide + 20 + row * kPitch}, c);
+  };
+  builder->upBtn = pad("upBtn", "UP", 0, 2);
+  builder->forwardBtn = pad("forwardBtn", "FWD", 1, 2);
+  builder->rotate = pad("rotate", "TURN", 2, 2, kBlue);
+  builder->leftBtn = pad("leftBtn", "LEFT", 0, 1);
+  builder->rightBtn = pad("rightBtn", "RIGHT", 2, 1);
+  builder->downBtn = pad("downBtn", "DOWN", 0, 0);
+  builder->backBtn = pad("backBtn", "BACK", 1, 0);
   return place;
 }
 
@@ -150,7 +192,7 @@ CompletePanel* MakeComplete(Transform* canvas, MainManager* hub) {
   go->AddComponent<UncoveredArea>();
   Transform* t = go->transform();
   AddLabel(t, "title", "BUILD COMPLETE!", 72, {900, 100}, {0.5f, 1}, {0, -60}, {1, 0.92f, 0.35f, 1});
-  done->back = AddButton(t, "back", "CONTINUE", {380, 130}, {0.5f, 0}, {0, 60}, kGreen);
+  done->back = AddButton(t, "back", "CONTINUE", {380, kTouch}, {0.5f, 0}, {0, 60}, kGreen);
   hub->completeAdText = AdBadge(done->back->transform(), "completeAdText");
   return done;
 }
