@@ -55,8 +55,10 @@ Gameplay* MakeHud(Transform* canvas, MainManager* hub) {
   GameObject* flying = Group(t, "flyControls");
   AddButton(flying->transform(), "rise", "RISE", {kHudSide, kTouch}, {1, 0}, {-kThumbColumn, kEdge + kPitch}, kPale);
   AddButton(flying->transform(), "sink", "SINK", {kHudSide, kTouch}, {1, 0}, {-kThumbColumn, kEdge}, kPale);
-  AddLabel(flying->transform(), "Text", "FLYING  Space rises, Ctrl sinks", 34, {600, 50}, {1, 1},
-           {-kEdge, -(kEdge + kPitch + 10)});
+  // Over them, growing to the left when it names the keys.
+  AddLabel(flying->transform(), "Text", "FLYING  Space rises, Ctrl sinks", 34, {700, 50}, {1, 0},
+           {-kThumbColumn, kEdge + 2 * kPitch})
+      ->alignment = TextAnchor::MiddleRight;
   flying->SetActive(false);
   hud->flyControls = flying;
 
@@ -211,15 +213,18 @@ GameObject* MakeNotification(Transform* canvas) {
 }
 
 GameObject* MakeInventory(Transform* canvas, MainManager* hub) {
-  GameObject* go = CreateUIObject("Inventory", canvas, {900, 600});
+  // A box in touch units (its palette's cells are 150): as big in dp on any screen.
+  // The page turns stand beside the palette, clear of its cells.
+  GameObject* go = CreateUIObject("Inventory", canvas, {1000, 600});
+  go->AddComponent<TouchFrame>();
   auto* bg = go->AddComponent<Image>();
   bg->color = {0.08f, 0.1f, 0.16f, 0.9f};
   bg->cornerRadius = 24;
   Transform* t = go->transform();
   AddLabel(t, "title", "INVENTORY", 48, {600, 80}, {0.5f, 1}, {0, -20});
-  Button* close = AddButton(t, "close", "", {100, 100}, {1, 1}, {-20, -20}, kPale, "UI/Close");
-  Button* previous = AddButton(t, "previous", "<", {120, 100}, {0, 0}, {30, 30}, kPale);
-  Button* next = AddButton(t, "next", ">", {120, 100}, {1, 0}, {-30, 30}, kPale);
+  Button* close = AddButton(t, "close", "", {kTouch, kTouch}, {1, 1}, {-16, -16}, kPale, "UI/Close");
+  Button* previous = AddButton(t, "previous", "<", {kTouch, kTouch}, {0, 0.5f}, {16, -10}, kPale);
+  Button* next = AddButton(t, "next", ">", {kTouch, kTouch}, {1, 0.5f}, {-16, -10}, kPale);
   Ref<MainManager> h = hub;
   close->onClick.AddListener([h] {
     if (h) h->InventoryClose();

@@ -1,8 +1,9 @@
-// The screens played with a finger (the HUD on foot and flying, the catalogue,
-// the blueprint, a build running on foot and flying, the complete panel), at phone and desktop
-// sizes with the banner shown: every control is a finger's size (48 dp, a dp
-// taken as the screen's short side over 360) and no two controls on screen
-// overlap, so each one a finger aims at is the one it gets.
+// The screens played with a finger (the HUD on foot and flying, the
+// inventory, the catalogue, the blueprint, a build running on foot and
+// flying, the complete panel), at phone and desktop sizes with the banner
+// shown: every control is a finger's size (48 dp, a dp taken as the screen's
+// short side over 360) and no two controls on screen overlap, so each one a
+// finger aims at is the one it gets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,6 +78,7 @@ struct Step {
 
 const std::vector<Shown> kShown = {
     {"HUD", {"Gameplay/run", "Gameplay/jump", "Gameplay/build", "Gameplay/UIMOVE", "Gameplay/inventory"}},
+    {"inventory", {"Inventory/close", "Inventory/previous", "Inventory/next", "Gameplay/build"}},
     {"HUD flying", {"Gameplay/flyControls/rise", "Gameplay/flyControls/sink", "Gameplay/fly"}},
     {"catalogue", {"BuildModel/back", "BuildModel/build", "BuildModel/modelButtons/House"}},
     {"blueprint",
@@ -97,10 +99,13 @@ const std::vector<Step> kSteps = {
     {22.2, "menuPanel/playBtn"},
     {30.2, "characterPanel/characterParent/back"},
     {37.1, nullptr},
-    {37.15, "Gameplay/fly"},
-    {37.2, nullptr},
-    {37.22, "Gameplay/fly"},
-    {37.25, "Gameplay/build"},
+    {37.12, "Gameplay/inventory"},
+    {37.16, nullptr},
+    {37.2, "Inventory/close"},
+    {37.24, "Gameplay/fly"},
+    {37.3, nullptr},
+    {37.34, "Gameplay/fly"},
+    {37.38, "Gameplay/build"},
     {37.4, nullptr},
     {37.5, "BuildModel/modelButtons/House"},
     {37.7, "BuildModel/build"},
@@ -174,7 +179,7 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
       }
     }
   }
-  EXPECT_FALSE(dumps[1].count("/Canvas/Gameplay/jump")) << "no jump while flying";
+  EXPECT_FALSE(dumps[2].count("/Canvas/Gameplay/jump")) << "no jump while flying";
   EXPECT_FALSE(dumps[0].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
 }
 
