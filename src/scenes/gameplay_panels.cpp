@@ -1,10 +1,14 @@
 #include "scenes/gameplay_panels.h"
 
+#include <algorithm>
+
 namespace vb {
 namespace {
 
-// Below this width in touch units the catalogue stacks its parts.
-constexpr float kCatalogueWide = 1800;
+// The catalogue's choice (preview, lock state, BUILD): the room it takes
+// beside the cards, and under them (with the margins).
+constexpr float kChoiceWidth = 630;
+constexpr float kChoiceHeight = 320;
 
 constexpr Color kGreen{0.35f, 0.85f, 0.4f, 1};
 constexpr Color kBlue{0.45f, 0.7f, 1, 1};
@@ -86,7 +90,7 @@ BuildPanelManager* MakeCatalogue(Transform* canvas, MainManager* hub,
   hub->buildBackAdText = AdBadge(shop->back->transform(), "buildBackAdText");
 
   GameObject* grid = CreateUIObject("modelButtons", t, {1180, 540});
-  Place(RectTransform::Of(grid), {1180, 540}, {0, 0.5f}, {50, -40});
+  Place(RectTransform::Of(grid), {1180, 540}, {0, 1}, {50, -200});
   auto* layout = grid->AddComponent<GridLayoutGroup>();
   layout->cellSize = {220, 260};
   layout->spacing = {20, 20};
@@ -128,28 +132,40 @@ BuildPanelManager* MakeCatalogue(Transform* canvas, MainManager* hub,
   shop->buildText = AddLabel(bb, "buildText", "", 36, {100, 60}, {1, 0.5f}, {-14, 0}, kInk);
   hub->buildAdText = AdBadge(bb, "buildAdText");
 
-  // Wide: the cards on the left, the choice on the right. Narrow (a portrait
-  // phone): four cards a row under the title, the choice stacked below them.
+  // The cards under the title, five a row; the choice (preview, lock state,
+  // BUILD) beside them where the screen is wide enough, else under them. On a
+  // small screen the cards shrink to fit, never below a finger's size.
   struct Spot {
     Ref<RectTransform> rt;
-    Vector2 wideAnchor, wide, narrowAnchor, narrow;
+    Vector2 beside, under;  // anchored at the right (BUILD: bottom right), or at the top left
   };
   const std::vector<Spot> spots = {
-      {RectTransform::Of(shop->previewImg.get()), {1, 0.5f}, {-230, 110}, {0, 1}, {70, -1050}},
-      {RectTransform::Of(lock), {1, 0.5f}, {-520, -80}, {0, 1}, {410, -1100}},
-      {RectTransform::Of(lockText), {1, 0.5f}, {-90, -80}, {0, 1}, {490, -1105}},
-      {RectTransform::Of(openText), {1, 0.5f}, {-140, -80}, {0, 1}, {410, -1105}},
-      {RectTransform::Of(shop->build.get()), {1, 0}, {-160, 60}, {0, 1}, {410, -1190}},
-      {RectTransform::Of(grid), {0, 0.5f}, {50, -40}, {0.5f, 1}, {0, -200}},
+      {RectTransform::Of(shop->previewImg.get()), {-230, 110}, {50, 0}},
+      {RectTransform::Of(lock), {-520, -80}, {350, -20}},
+      {RectTransform::Of(lockText), {-90, -80}, {430, -25}},
+      {RectTransform::Of(openText), {-140, -80}, {350, -25}},
+      {RectTransform::Of(shop->build.get()), {-160, 60}, {350, -110}},
   };
-  Ref<GridLayoutGroup> cards = layout;
+  Ref<RectTransform> cards = RectTransform::Of(grid);
   go->GetComponent<TouchFrame>()->arrange = [spots, cards](Vector2 size) {
-    const bool narrow = size.x < kCatalogueWide;
-    for (const Spot& s : spots)
-      if (s.rt) Anchor(s.rt.get(), narrow ? s.narrowAnchor : s.wideAnchor, narrow ? s.narrow : s.wide);
-    if (!cards) return;
-    cards->constraintCount = narrow ? 4 : 5;
-    RectTransform::Of(cards.get())->sizeDelta = narrow ? Vector2{940, 820} : Vector2{1180, 540};
+    constexpr float kCardsW = 1180, kCardsH = 540, kTop = 200;
+    const bool beside = size.x - 50 - kCardsW >= kChoiceWidth;
+    float f = beside ? (size.y - kTop - 60) / kCardsH
+                     : std::min((size.x - 100) / kCardsW, (size.y - kTop - kChoiceHeight) / kCardsH);
+    f = std::clamp(f, kTouch / 220, 1.0f);
+    if (cards) {
+      Anchor(cards.get(), {0, 1}, {50, -kTop});
+      cards->transform()->set_localScale({f, f, 1});
+    }
+    const float under = kTop + kCardsH * f + 30;
+    for (size_t i = 0; i < spots.size(); ++i) {
+      if (!spots[i].rt) continue;
+      const bool build = i + 1 == spots.size();
+      if (beside)
+        Anchor(spots[i].rt.get(), build ? Vector2{1, 0} : Vector2{1, 0.5f}, spots[i].beside);
+      else
+        Anchor(spots[i].rt.get(), {0, 1}, spots[i].under - Vector2{0, under});
+    }
   };
   return shop;
 }

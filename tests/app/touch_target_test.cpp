@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TouchTargets,
                                          Size{1600, 720, R"({"safeArea": {"top": 40}})", 2},
                                          Size{640, 360, "{}", 1}, Size{3200, 1440, "{}", 1},
                                          Size{1080, 2520, R"({"safeArea": {"top": 90}})", 3},
-                                         Size{2520, 1080, "{}", 2.75f}),
+                                         Size{2520, 1080, "{}", 2.75f},
+                                         // 4:3 and 3:4.
+                                         Size{1440, 1080, "{}", 1}, Size{1080, 1440, "{}", 1}),
                          [](const testing::TestParamInfo<Size>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
