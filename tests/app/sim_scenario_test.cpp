@@ -1,6 +1,7 @@
 // The --sim scenario: the documented example, the defaults, and every kind
 // of mistake named by its place; the binary treats a bad one as a bad option.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,7 +136,7 @@ TEST(SimScenario, OptionsTakeTheScenarioTheTraceAndThePinnedLog) {
 }
 
 TEST(SimScenario, TheBinaryExitsTwoWithTheReasonAndPlace) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vb-sim-scenario";
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vb-sim-scenario-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string bad = (dir / "bad.json").string();
   std::ofstream(bad) << R"({"mediation": {"rewarded": {"loads": [{}, {"latency": -1}]}}})";
@@ -157,6 +158,7 @@ TEST(SimScenario, TheBinaryExitsTwoWithTheReasonAndPlace) {
   std::ifstream in(trace);
   ASSERT_TRUE(in);
   for (std::string line; std::getline(in, line);) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
