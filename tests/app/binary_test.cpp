@@ -20,7 +20,7 @@ namespace {
 using RunResult = vbtest::ProcessRun;
 
 RunResult RunBinary(const std::string& args, const std::string& env = "") {
-  return vbtest::RunCommand((env.empty() ? "" : env + " ") + std::string(VB_BINARY) + " " + args);
+  return vbtest::RunCommand((env.empty() ? "" : env + " ") + vbtest::Program(VB_BINARY) + " " + args);
 }
 
 // Game time of the first log line (run with --log-time) that holds `text`; -1 when none.

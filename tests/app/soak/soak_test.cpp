@@ -2,11 +2,11 @@
 // replays, kill runs, and the short monkey runs every ./check makes (twelve
 // cases, so ctest spreads them over its jobs).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "ads/MyAdsManager.h"
 #include "app/sim_scenario.h"
@@ -29,12 +29,24 @@ std::string Report(const SoakRunResult& r) {
   return s;
 }
 
+// One folder per process, as suites of other builds may run at the same
+// time; runs that pass leave it empty, and it goes with the process.
+const std::string& WorkDir() {
+  static const struct Dir {
+    std::string path = testing::TempDir() + "vb-soak-test-" + std::to_string(getpid());
+    ~Dir() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  } dir;
+  return dir.path;
+}
+
 SoakRunConfig Config(uint32_t seed, double minutes) {
   SoakRunConfig c;
   c.seed = seed;
   c.minutes = minutes;
-  // Per process: test runs of other checkouts may play the same seeds at once.
-  c.workDir = testing::TempDir() + "vb-soak-test-" + std::to_string(::getpid());
+  c.workDir = WorkDir();
   return c;
 }
 
