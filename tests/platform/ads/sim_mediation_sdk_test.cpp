@@ -21,10 +21,21 @@ class SimMediationTest : public SimTest {
  protected:
   void Make(vb::MediationSimSettings s = {}) { sdk = std::make_unique<vb::SimMediationSdk>(std::move(s)); }
   // Event names of the piece, without the calls.
+  // The ads' own events; the app's pause and resume around a showing are Lifecycle()'s.
   Strings Events() const {
     Strings out;
     for (const auto& o : trace.Objects())
-      if (o.contains("event")) out.push_back(o["event"].get<std::string>());
+      if (o.contains("event") && o["piece"] == "mediation" && o["event"].get<std::string>().rfind("App", 0) != 0)
+        out.push_back(o["event"].get<std::string>());
+    return out;
+  }
+  // The mediation events and the app's pause and resume, in trace order.
+  Strings Lifecycle() const {
+    Strings out;
+    for (const auto& o : trace.Objects())
+      if (o.contains("event") && (o["piece"] == "app" || o["event"] == "Displayed" || o["event"] == "Hidden" ||
+                                  o["event"] == "DisplayFailed"))
+        out.push_back(o["event"].get<std::string>());
     return out;
   }
   std::string LastCode() const {
