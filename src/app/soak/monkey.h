@@ -7,7 +7,9 @@
 // control picked from the UI tree (the simulated ads' and dialogs' buttons
 // included), a slider or drop-down set, a key held for some frames (the
 // game's keys), a mouse click anywhere, a walk onto a reward zone, the app
-// paused and resumed, text typed into the focused field; most frames it
+// put in the background (as a phone: the pause, seconds or minutes of real
+// time without a frame, the resume, all before the frame), text typed into
+// the focused field; most frames it
 // waits. Its draws come from its own stream (never the game's Random), so the
 // same seed gives the same actions at the same frames.
 #pragma once
@@ -34,9 +36,7 @@ class Monkey {
   // The last action started, for failure reports ("tap /Canvas/Gameplay/build").
   const std::string& lastAction() const { return last_; }
   int64_t actions() const { return actions_; }
-  // Whether the monkey has the app paused now.
-  bool paused() const { return resumeIn_ >= 0; }
-  // Lets go of held keys and resumes a paused app (before the run's end checks).
+  // Lets go of held keys (before the run's end checks).
   void Release();
 
  private:
@@ -48,6 +48,7 @@ class Monkey {
   void ClickAnywhere();
   void WalkIntoZone();
   void Type();
+  void Background();
   void RunUIActions();
 
   Engine& engine_;
@@ -57,7 +58,6 @@ class Monkey {
   int uiSystem_ = 0;
   // Input for later frames: frames to wait, then the event.
   std::vector<std::pair<int, InputEvent>> later_;
-  int resumeIn_ = -1;
   // Slider and drop-down values to set in the coming input step.
   struct SetAction {
     std::string path;

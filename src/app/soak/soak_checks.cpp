@@ -103,12 +103,30 @@ void SoakChecks::OnGranted(const std::string& placement) {
 
 void SoakChecks::OnTrace(const nlohmann::json& line) {
   const std::string piece = line.value("piece", "");
+  if (piece == "app") {
+    // The return that follows a full-screen ad's close (the ad's own resume, or the player's first return when the
+    // ad closed with the app away) is the one its skip flag covers; a later return may show an app-open ad.
+    if (line.value("event", "") == "Resumed") {
+      resumeSkips_ = skipNextReturn_;
+      skipNextReturn_ = false;
+      resumeOpen_ = true;
+    } else {
+      resumeOpen_ = false;
+    }
+    return;
+  }
   if (piece != "mediation") return;
-  const double t = line.value("t", 0.0);
   const nlohmann::json args = line.value("args", nlohmann::json::object());
   const std::string format = args.is_object() ? args.value("format", "") : "";
   if (line.contains("call")) {
     const std::string call = line["call"];
+    if (call == "ShowAppOpenAd") {
+      if (resumeOpen_ && resumeSkips_ && args.value("placement", "") == "AppOpenOnResume")
+        Fail("no app-open ad on the return right after a full-screen ad",
+             "an app-open ad shown on the return that follows a full-screen close");
+      // The gate sets the skip flag as it shows, for the return after this ad.
+      skipNextReturn_ = true;
+    }
     if (call == "ShowRewardedAd") {
       // A new show decides nothing about the last one: the controller gave up on it if it is still open.
       rewardedPending_ = true;
@@ -124,12 +142,12 @@ void SoakChecks::OnTrace(const nlohmann::json& line) {
     ++shows_;
     for (const auto& [other, since] : onScreen_)
       if (other != format) Fail("never two full-screen ads at once", format + " displayed over " + other);
-    if (format == "APPOPEN" && t - lastFullscreenClose_ < 1.0 && lastFullscreenClose_ > 0)
-      Fail("no app-open ad within a second of a full-screen close",
-           "app-open displayed " + std::to_string(t - lastFullscreenClose_) + " s after a close");
-    onScreen_[format] = t;
+    onScreen_[format] = line.value("t", 0.0);
   } else if (event == "Hidden" || event == "DisplayFailed") {
-    if (onScreen_.erase(format) && format != "APPOPEN" && event == "Hidden") lastFullscreenClose_ = t;
+    onScreen_.erase(format);
+    // An interstitial's or rewarded ad's close sets the skip flag; an app-open ad's display failure clears it.
+    if (event == "Hidden" && format != "APPOPEN") skipNextReturn_ = true;
+    if (event == "DisplayFailed" && format == "APPOPEN") skipNextReturn_ = false;
     if (format == "REWARDED" && rewardedPending_) {
       rewardedPending_ = false;
       if (event == "Hidden" && rewardedEarned_) ++earned_;

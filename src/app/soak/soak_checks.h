@@ -12,8 +12,10 @@
 // - no error-level line but those the scenario provokes on purpose;
 // - one reward per earned showing (the reward notice before the close),
 //   none for a skipped one, and each reward stored (a stored count rises);
-// - never two full-screen ads at once, never an app-open ad within the same
-//   second as another full-screen ad's close, never two alerts at once;
+// - never two full-screen ads at once, never two alerts at once;
+// - no app-open ad on the app's return right after a full-screen ad's close
+//   (the ad's own resume, or the first return when the ad closed while the
+//   app was away); a later return may show one, as far as the cap allows;
 // - time scale 1 and the sound on once nothing that stops them is up.
 #pragma once
 
@@ -72,7 +74,11 @@ class SoakChecks {
 
   // Full-screen formats the SDK has on screen (displayed, not yet closed).
   std::map<std::string, double> onScreen_;
-  double lastFullscreenClose_ = -1e9;
+  // A full-screen ad closed since the app's last return; the latest return was right after one.
+  bool skipNextReturn_ = false;
+  bool resumeSkips_ = false;
+  // The app's return is the latest app line of the trace.
+  bool resumeOpen_ = false;
   // The rewarded showing being decided.
   bool rewardedPending_ = false;
   bool rewardedEarned_ = false;

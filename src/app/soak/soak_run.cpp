@@ -176,7 +176,7 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
           if (c.log && monkey.actions() != before)
             std::printf("soak: frame %lld: %s\n", static_cast<long long>(played + 1), monkey.lastAction().c_str());
           engine.Step();
-          checks.AfterFrame(monkey.paused());
+          checks.AfterFrame(engine.inBackground());
           noteActions();
           ++played;
           if (played == c.killAtFrame) {

@@ -212,3 +212,49 @@ TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
     EXPECT_EQ(fault, c.fault);
   }
 }
+
+// The app-open check holds the game to the skip flag and no more: the return
+// right after an interstitial or rewarded close, or after an app-open ad the
+// gate showed, shows none; a later one may, however soon (a rewarded ad sets
+// no cap). Seed 1010524 once failed the older, stricter check: a rewarded
+// close, two returns within a second, the second showing the app-open ad.
+TEST_F(SoakChecksTest, AppOpenAdsOnlyOnReturnsTheSkipFlagLeavesFree) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;  // "close FORMAT", "failed APPOPEN", "return", "show" (an app-open on resume)
+    bool fault;
+  };
+  const Case cases[] = {
+      {"the rewarded ad's own return shows one", {"close REWARDED", "return+show"}, true},
+      {"the interstitial's own return shows one", {"close INTER", "return+show"}, true},
+      {"the return after an app-open ad shows another", {"show", "close APPOPEN", "return+show"}, true},
+      {"seed 1010524: the second return after a rewarded ad", {"close REWARDED", "return", "return+show"}, false},
+      {"a return with nothing closed", {"return+show"}, false},
+      {"a display failure clears the flag", {"show", "failed APPOPEN", "return+show"}, false},
+  };
+  TracePiece mediation("mediation"), app("app");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoakChecks checks(engine, "", {});
+    for (const std::string& step : c.steps) {
+      std::stringstream parts(step);
+      for (std::string s; std::getline(parts, s, '+');) {
+        if (s.rfind("close ", 0) == 0) mediation.Event("Hidden", {{"format", s.substr(6)}, {"unit", "u"}});
+        if (s == "failed APPOPEN") mediation.Event("DisplayFailed", {{"format", "APPOPEN"}, {"unit", "u"}});
+        if (s == "return") app.Event("Resumed", {{"background", false}, {"covers", 0}});
+        if (s == "show") mediation.Call("ShowAppOpenAd", {{"unit", "u"}, {"placement", "AppOpenOnResume"}});
+      }
+      engine.Step();
+      checks.AfterFrame(false);
+    }
+    bool fault = false;
+    for (const SoakFailure& f : checks.failures())
+      fault = fault || f.invariant == "no app-open ad on the return right after a full-screen ad";
+    EXPECT_EQ(fault, c.fault);
+  }
+}
+
+TEST(SoakRunTest, Seed1010524PlaysClean) {
+  SoakRunResult r = RunSoakSeed(Config(1010524, 5));
+  EXPECT_TRUE(r.failures.empty()) << Report(r);
+}
