@@ -6,6 +6,7 @@
 
 #include "ads/AdController.h"
 #include "ads/GameplayTimerAd.h"
+#include "ads/IOSRateMenuSupportManager.h"
 #include "ads/MyAdsManager.h"
 #include "ads/NativeAndroidRateDialogListener.h"
 #include "ads/RateUsMenu.h"
@@ -32,6 +33,12 @@ bool PanelShown(Panels p) {
 }
 
 const int kGrantKey = 0, kSoundKey = 0;
+
+std::string Seconds(const nlohmann::json& line) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f s", line.value("t", 0.0));
+  return buf;
+}
 
 }  // namespace
 
@@ -108,6 +115,7 @@ void SoakChecks::OnTrace(const nlohmann::json& line) {
     // ad closed with the app away) is the one its skip flag covers; a later return may show an app-open ad.
     if (line.value("event", "") == "Resumed") {
       resumeSkips_ = skipNextReturn_;
+      resumeCause_ = skipCause_;
       skipNextReturn_ = false;
       resumeOpen_ = true;
     } else {
@@ -123,9 +131,10 @@ void SoakChecks::OnTrace(const nlohmann::json& line) {
     if (call == "ShowAppOpenAd") {
       if (resumeOpen_ && resumeSkips_ && args.value("placement", "") == "AppOpenOnResume")
         Fail("no app-open ad on the return right after a full-screen ad",
-             "an app-open ad shown on the return that follows a full-screen close");
+             "an app-open ad shown on the return that follows " + resumeCause_);
       // The gate sets the skip flag as it shows, for the return after this ad.
       skipNextReturn_ = true;
+      skipCause_ = "an app-open show (" + args.value("placement", "") + ") at " + Seconds(line);
     }
     if (call == "ShowRewardedAd") {
       // A new show decides nothing about the last one: the controller gave up on it if it is still open.
@@ -146,12 +155,18 @@ void SoakChecks::OnTrace(const nlohmann::json& line) {
   } else if (event == "Hidden" || event == "DisplayFailed") {
     onScreen_.erase(format);
     // An interstitial's or rewarded ad's close sets the skip flag; an app-open ad's display failure clears it.
-    if (event == "Hidden" && format != "APPOPEN") skipNextReturn_ = true;
+    if (event == "Hidden" && format != "APPOPEN") {
+      skipNextReturn_ = true;
+      skipCause_ = "a " + format + " close at " + Seconds(line);
+    }
     if (event == "DisplayFailed" && format == "APPOPEN") skipNextReturn_ = false;
     if (format == "REWARDED" && rewardedPending_) {
       rewardedPending_ = false;
       if (event == "Hidden" && rewardedEarned_) ++earned_;
     }
+  } else if (event == "Loaded" && format == "APPOPEN" && offerOnLoad_) {
+    // The start's offer runs the gate as a return does, and so takes the skip flag too.
+    skipNextReturn_ = false;
   } else if (event == "ReceivedReward" && format == "REWARDED" && rewardedPending_) {
     rewardedEarned_ = true;
   }
@@ -168,6 +183,7 @@ bool SoakChecks::Quiet(bool appPaused) const {
   for (RateUsMenu* m : engine_.FindObjectsOfType<RateUsMenu>())
     if (m->rateUsPanel && m->rateUsPanel->activeInHierarchy()) return false;
   if (!engine_.FindObjectsOfType<NativeAndroidRateDialogListener>().empty()) return false;
+  if (!engine_.FindObjectsOfType<IOSRateMenuSupportManager>().empty()) return false;
   if (PanelShown(Panels::Character) || PanelShown(Panels::Weapon)) return false;
   return true;
 }
@@ -175,6 +191,9 @@ bool SoakChecks::Quiet(bool appPaused) const {
 void SoakChecks::AfterFrame(bool appPaused) {
   for (const nlohmann::json& line : trace_.Objects()) OnTrace(line);
   trace_.Clear();
+  // Whether an app-open ad loading in the next frame gets the start's offer (the scene changes only at a frame's end).
+  offerOnLoad_ = AdController::instance && AdController::instance->showMaxOpenAdOnSplashSecondTime &&
+                 engine_.activeSceneIndex() == 0;
   for (const LogLine& l : log_.Lines()) {
     // The controller ends a show the SDK never closed: that is the showing's decision.
     if (l.text == "-------- Rewarded ad show timed out --------" && rewardedPending_) {

@@ -77,6 +77,8 @@ class SoakChecks {
   // A full-screen ad closed since the app's last return; the latest return was right after one.
   bool skipNextReturn_ = false;
   bool resumeSkips_ = false;
+  std::string skipCause_, resumeCause_;  // for the report
+  bool offerOnLoad_ = false;
   // The app's return is the latest app line of the trace.
   bool resumeOpen_ = false;
   // The rewarded showing being decided.

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "ads/AdController.h"
 #include "ads/MyAdsManager.h"
 #include "app/sim_scenario.h"
 #include "app/soak/soak_checks.h"
@@ -221,7 +222,9 @@ TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
 TEST_F(SoakChecksTest, AppOpenAdsOnlyOnReturnsTheSkipFlagLeavesFree) {
   struct Case {
     const char* name;
-    std::vector<std::string> steps;  // "close FORMAT", "failed APPOPEN", "return", "show" (an app-open on resume)
+    // "close FORMAT", "failed APPOPEN", "return", "show" (an app-open on resume), "load" (an app-open ad loads
+    // while the start's offer is pending on the first scene: the gate runs)
+    std::vector<std::string> steps;
     bool fault;
   };
   const Case cases[] = {
@@ -231,11 +234,19 @@ TEST_F(SoakChecksTest, AppOpenAdsOnlyOnReturnsTheSkipFlagLeavesFree) {
       {"seed 1010524: the second return after a rewarded ad", {"close REWARDED", "return", "return+show"}, false},
       {"a return with nothing closed", {"return+show"}, false},
       {"a display failure clears the flag", {"show", "failed APPOPEN", "return+show"}, false},
+      {"the start's offer takes the flag", {"close REWARDED", "load", "return+show"}, false},
   };
+  engine.AddScene(0, "First", [](Engine&) {});
+  engine.LoadScene(0);
+  engine.ApplyPendingSceneLoad();
+  AdController* controller = GameObject::Create("Ads")->AddComponent<AdController>();
   TracePiece mediation("mediation"), app("app");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    controller->showMaxOpenAdOnSplashSecondTime = true;
     SoakChecks checks(engine, "", {});
+    engine.Step();
+    checks.AfterFrame(false);
     for (const std::string& step : c.steps) {
       std::stringstream parts(step);
       for (std::string s; std::getline(parts, s, '+');) {
@@ -243,6 +254,7 @@ TEST_F(SoakChecksTest, AppOpenAdsOnlyOnReturnsTheSkipFlagLeavesFree) {
         if (s == "failed APPOPEN") mediation.Event("DisplayFailed", {{"format", "APPOPEN"}, {"unit", "u"}});
         if (s == "return") app.Event("Resumed", {{"background", false}, {"covers", 0}});
         if (s == "show") mediation.Call("ShowAppOpenAd", {{"unit", "u"}, {"placement", "AppOpenOnResume"}});
+        if (s == "load") mediation.Event("Loaded", {{"format", "APPOPEN"}, {"unit", "u"}});
       }
       engine.Step();
       checks.AfterFrame(false);
