@@ -16,10 +16,13 @@
 // - no app-open ad on the app's return right after a full-screen ad's close
 //   (the ad's own resume, or the first return when the ad closed while the
 //   app was away); a later return may show one, as far as the cap allows;
+// - the app is covered (paused under them) exactly while ads and dialogs
+//   are up, give or take the frame their pause and resume take;
 // - time scale 1 and the sound on once nothing that stops them is up.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +54,8 @@ class SoakChecks {
   SoakChecks& operator=(const SoakChecks&) = delete;
 
   void AfterFrame(bool appPaused);
+  // How many ads and dialogs are up now, as the simulated pieces count them.
+  void SetScreensUp(std::function<int()> count) { screensUp_ = std::move(count); }
   void AtEnd();
   const std::vector<SoakFailure>& failures() const { return failures_; }
   // What the run did, for the report.
@@ -79,6 +84,8 @@ class SoakChecks {
   bool resumeSkips_ = false;
   std::string skipCause_, resumeCause_;  // for the report
   bool offerOnLoad_ = false;
+  std::function<int()> screensUp_;
+  int coverMismatch_ = 0;  // frames in a row
   // The app's return is the latest app line of the trace.
   bool resumeOpen_ = false;
   // The rewarded showing being decided.

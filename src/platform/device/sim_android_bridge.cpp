@@ -89,12 +89,14 @@ int SimAndroidBridge::CheckSelfPermission(const std::string& permission) {
 void SimAndroidBridge::RequestPermissions(const std::vector<std::string>& permissions, int requestCode) {
   trace_.Call("RequestPermissions", {{"permissions", permissions}, {"requestCode", requestCode}});
   // The system dialog is another activity: the app pauses under it.
+  ++dialogsOpen_;
   SimEvents::Post(0, [] {
     if (Engine* e = Engine::Current()) e->CoverApp();
   }, life_);
   if (settings_.answer == PermissionSimSettings::Answer::Never) return;
   const bool granted = settings_.answer == PermissionSimSettings::Answer::Granted;
   SimEvents::Post(settings_.latency, [this, permissions, granted] {
+    --dialogsOpen_;
     for (const std::string& p : permissions) {
       if (granted) granted_.insert(p);
       else granted_.erase(p);

@@ -50,6 +50,8 @@ class SimAndroidBridge : public AndroidBridge {
   std::optional<int> ApiLevel() override;
   int CheckSelfPermission(const std::string& permission) override;
   void RequestPermissions(const std::vector<std::string>& permissions, int requestCode) override;
+  // System dialogs up: from the request to its answer.
+  int dialogsOpen() const { return dialogsOpen_; }
 
  private:
   void Remember(const std::string& permission, bool granted);
@@ -58,6 +60,7 @@ class SimAndroidBridge : public AndroidBridge {
   TracePiece trace_{"permission"};
   std::set<std::string> granted_;
   std::map<std::string, bool> remembered_;
+  int dialogsOpen_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

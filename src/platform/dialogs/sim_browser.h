@@ -34,12 +34,15 @@ class SimBrowser {
   SimBrowser& operator=(const SimBrowser&) = delete;
 
   void Open(const std::string& url);
+  // Addresses the user is reading: from the open to the return.
+  int away() const { return away_; }
 
  private:
   BrowserSimSettings settings_;
   TracePiece trace_{"browser"};
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   Application::URLOpener previous_;
+  int away_ = 0;
 };
 
 }  // namespace vb

@@ -76,6 +76,8 @@ TEST_F(SoakChecksTest, FaultsMadeByHandAreNamed) {
       {"no error-level log line", [](Engine&, SimDialogs&) { Debug::LogError("something broke"); }},
       {"one reward per earned showing", [](Engine&, SimDialogs&) { MyAdsManager::RewardGranted("Get_Avatars"); }},
       {"time scale back to 1", [](Engine& e, SimDialogs&) { e.set_timeScale(0); }},
+      // A pause with nothing up: a cover left behind by a closed ad or dialog.
+      {"the app is paused exactly while ads and dialogs are up", [](Engine& e, SimDialogs&) { e.CoverApp(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.invariant);
@@ -83,6 +85,7 @@ TEST_F(SoakChecksTest, FaultsMadeByHandAreNamed) {
     NativeDialogs::SetCurrent(&dialogs);
     {
       SoakChecks checks(engine, "", {"expected trouble"});
+      checks.SetScreensUp([] { return 0; });
       Debug::LogError("expected trouble: the scenario asked for it");
       engine.Step();
       checks.AfterFrame(false);
@@ -102,6 +105,7 @@ TEST_F(SoakChecksTest, FaultsMadeByHandAreNamed) {
     }
     NativeDialogs::SetCurrent(nullptr);
     engine.set_timeScale(1);
+    while (engine.covers() > 0) engine.UncoverApp();
   }
 }
 
