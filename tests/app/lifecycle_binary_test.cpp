@@ -59,12 +59,18 @@ class LifecycleBinaryTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(LifecycleBinaryTest, BackgroundShiftsTheSessionMilestonesAndReturnsToAnAppOpenAd) {
+TEST_F(LifecycleBinaryTest, BackgroundDuringPlayShiftsTheSessionMilestonesAndReturnsToAnAppOpenAd) {
+  // The first run into the game, then away at 40 s.
+  const std::string toPlay =
+      "at 3.5 click /Canvas/privacy/agree\nat 9 click /Canvas/avatar/ok\nat 15 click /Canvas/profile/ok\n"
+      "at 21 click /Canvas/menuPanel/playBtn\nat 27 click /Canvas/characterPanel/characterParent/back\n"
+      "at 39.9 dump\n";
   double base1 = 0, base2 = 0;
   for (int away : {0, 600}) {
     SCOPED_TRACE("background " + std::to_string(away));
-    auto r = Run("at 20 background " + std::to_string(away) + "\nat 125 quit\n");
+    auto r = Run(toPlay + "at 40 background " + std::to_string(away) + "\nat 125 quit\n");
     ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_NE(r.out.find("UI /Canvas/Gameplay/build Button"), std::string::npos) << "in play: " << r.out;
     const std::vector<json> t = Trace();
     const double s1 = TimeOf(t, "analytics", "LogEvent", "Session_1_Minutes");
     const double s2 = TimeOf(t, "analytics", "LogEvent", "Session_2_Minutes");
@@ -79,8 +85,8 @@ TEST_F(LifecycleBinaryTest, BackgroundShiftsTheSessionMilestonesAndReturnsToAnAp
     EXPECT_NEAR(s1 - base1, away - 0.5, 0.61);
     EXPECT_NEAR(s2 - base2, away - 0.5, 0.61);
     EXPECT_NEAR(s2 - s1, 60, 0.11);
-    // The return brings the app-open ad (the start's was closed long before).
-    const double back = TimeOf(t, "app", "Resumed", "", 20 + away - 1);
+    // The return brings the app-open ad (whatever came before closed long before).
+    const double back = TimeOf(t, "app", "Resumed", "", 40 + away - 1);
     ASSERT_GT(back, 0);
     EXPECT_NEAR(TimeOf(t, "mediation", "ShowAppOpenAd", "AppOpenOnResume"), back, 0.01);
   }
