@@ -215,11 +215,14 @@ void SoakChecks::AfterFrame(bool appPaused) {
   for (const char* c : kCards) cards += Shown(engine_, c);
   if (cards > 1) Fail("never two full-screen ads at once", std::to_string(cards) + " ad cards on the overlay");
   if (Shown(engine_, "/SimDialogs/alert2")) Fail("never two alerts at once", "a second alert is open");
-  // A pause and a resume each take a frame to arrive; a cover left over would keep every return from the app.
+  // A pause and a resume each arrive a frame after their screen opens or closes (one may close and the next open
+  // in the frame after); a cover left over would keep every return from the app.
   if (screensUp_) {
     const int up = screensUp_();
-    coverMismatch_ = engine_.covers() == up ? 0 : coverMismatch_ + 1;
-    if (coverMismatch_ > 2)
+    const bool lagging = engine_.covers() == up || engine_.covers() == screensUpBefore_;
+    screensUpBefore_ = up;
+    coverMismatch_ = lagging ? 0 : coverMismatch_ + 1;
+    if (coverMismatch_ > 1)
       Fail("the app is paused exactly while ads and dialogs are up",
            std::to_string(engine_.covers()) + " covers for " + std::to_string(up) + " screens up");
   }

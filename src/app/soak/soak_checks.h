@@ -85,7 +85,8 @@ class SoakChecks {
   std::string skipCause_, resumeCause_;  // for the report
   bool offerOnLoad_ = false;
   std::function<int()> screensUp_;
-  int coverMismatch_ = 0;  // frames in a row
+  int screensUpBefore_ = 0;  // at the last frame's end
+  int coverMismatch_ = 0;    // frames in a row
   // The app's return is the latest app line of the trace.
   bool resumeOpen_ = false;
   // The rewarded showing being decided.

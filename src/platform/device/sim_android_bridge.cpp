@@ -1,5 +1,6 @@
 #include "platform/device/sim_android_bridge.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,8 +11,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/sim_events.h"
+#include "platform/ui/sim_overlay.h"
 
 namespace vb {
+
+namespace {
+constexpr const char* kDialog = "/SimDialogs/permission";
+}  // namespace
 
 bool ParsePermissionAnswer(const std::string& text, PermissionSimSettings::Answer& out) {
   using A = PermissionSimSettings::Answer;
@@ -71,6 +77,7 @@ void SimAndroidBridge::Remember(const std::string& permission, bool granted) {
 
 SimAndroidBridge::~SimAndroidBridge() {
   if (&AndroidBridge::Current() == this) AndroidBridge::SetCurrent(nullptr);
+  if (!pending_.empty()) SimOverlay::Remove(kDialog);
 }
 
 std::optional<int> SimAndroidBridge::ApiLevel() {
@@ -89,24 +96,61 @@ int SimAndroidBridge::CheckSelfPermission(const std::string& permission) {
 void SimAndroidBridge::RequestPermissions(const std::vector<std::string>& permissions, int requestCode) {
   trace_.Call("RequestPermissions", {{"permissions", permissions}, {"requestCode", requestCode}});
   // The system dialog is another activity: the app pauses under it.
-  ++dialogsOpen_;
+  const int id = nextRequest_++;
+  pending_.push_back({id, permissions, 0});
   SimEvents::Post(0, [] {
     if (Engine* e = Engine::Current()) e->CoverApp();
   }, life_);
+  DrawDialog();
   if (settings_.answer == PermissionSimSettings::Answer::Never) return;
   const bool granted = settings_.answer == PermissionSimSettings::Answer::Granted;
-  SimEvents::Post(settings_.latency, [this, permissions, granted] {
-    --dialogsOpen_;
-    for (const std::string& p : permissions) {
-      if (granted) granted_.insert(p);
-      else granted_.erase(p);
-      Remember(p, granted);
-      trace_.Event("PermissionAnswered", {{"permission", p}, {"granted", granted}});
-      PermissionAnswered(p, granted);
-    }
-    SimEvents::Post(0, [] {
-      if (Engine* e = Engine::Current()) e->UncoverApp();
-    }, life_);
+  pending_.back().due = SimEvents::Post(settings_.latency, [this, id, granted] { Answer(id, granted); }, life_);
+}
+
+void SimAndroidBridge::DrawDialog() {
+  // Over everything, so nothing of the game takes a tap while the system asks.
+  Canvas* c = SimOverlay::Canvas("SimDialogs");
+  if (!c || SimOverlay::Find(kDialog)) return;
+  GameObject* shade = SimOverlay::FullScreen(c->transform(), "permission", {0, 0, 0, 0.45f});
+  CreateImage(shade->transform(), "box", {1, 1, 1, 1}, {640, 300});
+  Text* t = CreateText(shade->transform(), "title", "Allow Voxel Builder to send you notifications?", 28, {600, 100});
+  t->color = Color::Black();
+  t->alignment = TextAnchor::MiddleCenter;
+  RectTransform::Of(t)->anchoredPosition = {0, 60};
+  const struct {
+    const char* name;
+    const char* label;
+    float x;
+    bool granted;
+  } buttons[] = {{"dontAllow", "Don't allow", -150, false}, {"allow", "Allow", 150, true}};
+  for (const auto& b : buttons) {
+    Button* button = CreateButton(shade->transform(), b.name, b.label, {260, 70});
+    RectTransform::Of(button)->anchoredPosition = {b.x, -80};
+    // The answer comes in a later frame, as the system's does.
+    button->onClick.AddListener([this, granted = b.granted] {
+      for (Pending& p : pending_) {
+        SimEvents::Cancel(p.due);
+        p.due = SimEvents::Post(0, [this, id = p.id, granted] { Answer(id, granted); }, life_);
+      }
+    });
+  }
+}
+
+void SimAndroidBridge::Answer(int id, bool granted) {
+  auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
+  if (it == pending_.end()) return;
+  const std::vector<std::string> permissions = it->permissions;
+  pending_.erase(it);
+  if (pending_.empty()) SimOverlay::Remove(kDialog);
+  for (const std::string& p : permissions) {
+    if (granted) granted_.insert(p);
+    else granted_.erase(p);
+    Remember(p, granted);
+    trace_.Event("PermissionAnswered", {{"permission", p}, {"granted", granted}});
+    PermissionAnswered(p, granted);
+  }
+  SimEvents::Post(0, [] {
+    if (Engine* e = Engine::Current()) e->UncoverApp();
   }, life_);
 }
 

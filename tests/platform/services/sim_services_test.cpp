@@ -22,6 +22,8 @@
 #include "platform/services/sim_push_messaging.h"
 #include "platform/services/sim_remote_config.h"
 #include "platform/sim_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/sim_overlay.h"
 
 namespace vb {
 namespace {
@@ -262,6 +264,22 @@ TEST_F(SimServicesTest, NotificationPermissionAnswersAsTheScenarioSays) {
     SimAndroidBridge next(PermissionSimSettings{A::Never, 1.0, memory.string()});
     EXPECT_EQ(next.CheckSelfPermission(p) == 0, c.answered.value_or(false));
     while (engine.paused()) engine.UncoverApp();
+  }
+  // A user who leaves the dialog up answers by its buttons, in the next frame.
+  {
+    fs::remove(memory);
+    SimAndroidBridge android(PermissionSimSettings{A::Never, 1.0, memory.string()});
+    android.RequestPermissions({p}, 0);
+    RunFor(2);
+    GameObject* allow = SimOverlay::Find("/SimDialogs/permission/allow");
+    ASSERT_TRUE(allow);
+    allow->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_NE(android.CheckSelfPermission(p), 0);
+    RunFor(0.1);
+    EXPECT_EQ(android.CheckSelfPermission(p), 0);
+    EXPECT_FALSE(SimOverlay::Find("/SimDialogs/permission"));
+    RunFor(0.1);
+    EXPECT_FALSE(engine.paused());
   }
   // A memory that is not what the bridge writes remembers nothing, with a warning.
   std::ofstream(memory) << "[\"granted\"";
