@@ -124,8 +124,9 @@ TEST_F(LifecycleBinaryTest, AReturnAfterAnInterstitialShowsTheAppOpenAdOnceItsCa
 }
 
 TEST_F(LifecycleBinaryTest, ReadPolicyOpensTheGamesPrivacyPageAndTheBrowserPausesTheApp) {
-  // The privacy notice is the first screen of a first run; the browser's reader comes back after 5 s.
-  auto r = Run("at 4 click /Canvas/privacy/visitPolicy\nat 12 quit\n");
+  // The privacy notice is the first screen of a first run; the browser's reader comes back after 5 s,
+  // long after the start's app-open ad stopped capping the next one.
+  auto r = Run("at 20 click /Canvas/privacy/visitPolicy\nat 30 quit\n");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string opened = "Open URL: file://";
   const size_t at = r.out.find(opened);
@@ -135,12 +136,13 @@ TEST_F(LifecycleBinaryTest, ReadPolicyOpensTheGamesPrivacyPageAndTheBrowserPause
   EXPECT_TRUE(fs::exists(url.substr(7)));
   const std::vector<json> t = Trace();
   const double open = TimeOf(t, "browser", "OpenURL");
-  ASSERT_GT(open, 3.9);
+  ASSERT_GT(open, 19.9);
   const double paused = TimeOf(t, "app", "Paused", "", open - 0.01);
   const double resumed = TimeOf(t, "app", "Resumed", "", paused);
   EXPECT_NEAR(paused, open + 0.1, 0.11);
   EXPECT_NEAR(resumed, open + 5, 0.11);
   EXPECT_NEAR(TimeOf(t, "browser", "Returned"), resumed, 0.01);
+  EXPECT_LT(TimeOf(t, "mediation", "ShowAppOpenAd", "AppOpenOnResume", open), 0) << "no app-open ad over the page's return";
 }
 
 }  // namespace
