@@ -12,7 +12,7 @@ xvfb xauth"
 # The libraries the game links, as the other architecture's packages: Debian's
 # multiarch puts them beside the host's, under /usr/lib/<triplet>.
 FOREIGN_DEV="libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-libgles-dev libegl-dev libgl1-mesa-dri libcpp-httplib-dev libstb-dev"
+libgles-dev libegl-dev libgl1-mesa-dri libcpp-httplib-dev libssl-dev libstb-dev"
 arch=""
 case "${1:-}" in
   "") ;;

@@ -35,7 +35,7 @@ class LifecycleBinaryTest : public ::testing::Test {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "sim.json") << kScenario;
     std::ofstream(dir / "s.txt") << script;
-    return vbtest::RunCommand(std::string(VB_BINARY) + " --headless --log all --dt 0.1 --data-dir " +
+    return vbtest::RunCommand(vbtest::Program(VB_BINARY) + " --headless --log all --dt 0.1 --data-dir " +
                               (dir / "data").string() + " --sim " + (dir / "sim.json").string() + " --trace " +
                               (dir / "trace.jsonl").string() + " --script " + (dir / "s.txt").string() + " " + args);
   }

@@ -217,7 +217,7 @@ class ScreenLayout : public testing::TestWithParam<Size> {
     script << "at " << kWalk.back().at + 0.5 << " quit\n";
     script.close();
     vbtest::ProcessRun r = vbtest::RunCommand(
-        std::string(VB_BINARY) + " --headless --width " + std::to_string(GetParam().width) + " --height " +
+        vbtest::Program(VB_BINARY) + " --headless --width " + std::to_string(GetParam().width) + " --height " +
         std::to_string(GetParam().height) + " --data-dir " + (dir / (name + "-data")).string() + " --sim " +
         (dir / "sim.json").string() + " --script " + (dir / (name + ".txt")).string());
     EXPECT_EQ(r.status, 0) << r.out;
