@@ -227,7 +227,7 @@ std::vector<Visit> Walk() {
        {"HUD", {"Gameplay/setting"}},
        {"gameplay settings",
         {"Settings/window/soundButton", "Settings/window/musicButton", "Settings/window/ToggleSoundBtn",
-         "Settings/window/menu/SaveProgress", "Settings/window/back"}},
+         "Settings/window/menu/SaveProgress", "Settings/window/menu/DeleteProgress", "Settings/window/back"}},
        {"HUD", {"Gameplay/setting"}},
        {"gameplay settings", {"Settings/window/menu/MainMenu"}, kStand},
        {"menu", {}}});
