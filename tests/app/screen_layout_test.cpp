@@ -146,7 +146,7 @@ const std::vector<Screen> kScreens = {
 // seconds after the last tap.
 struct Visit {
   const char* screen;
-  std::vector<const char*> taps;  // under /Canvas/
+  std::vector<const char*> taps;  // under /Canvas/, or whole paths
   double settle = 0.5;
 };
 
@@ -163,7 +163,8 @@ std::vector<Visit> BuildTrip(std::vector<const char*> blueprintTaps, double sett
 
 std::vector<Visit> Walk() {
   std::vector<Visit> w = {
-      {"privacy", {"privacy/visitPolicy", "privacy/agree"}, kLoading},
+      // The policy opens in the browser over the game, left by its back.
+      {"privacy", {"privacy/visitPolicy", "/SimDialogs/browser/back", "privacy/agree"}, kLoading},
       {"avatars",
        {"avatar/Avatar1", "avatar/Avatar2", "avatar/Avatar3", "avatar/Avatar4", "avatar/Avatar5", "avatar/Avatar6",
         "avatar/Avatar1", "avatar/unlockAll", "avatar/ok"},
@@ -336,7 +337,7 @@ class ScreenLayout : public testing::TestWithParam<Size> {
       plan.screens.push_back({screen, dumps++});
       for (const char* c : v.taps) {
         t += kTapGap;
-        const std::string path = std::string("/Canvas/") + c;
+        const std::string path = c[0] == '/' ? std::string(c) : std::string("/Canvas/") + c;
         script << "at " << t - 0.05 << " dump\n";
         plan.taps.push_back({screen, path, dumps++});
         if (!at) {
