@@ -1,7 +1,8 @@
-// The screens played with a finger (the HUD on foot and flying, the
-// inventory, the catalogue, the blueprint, a build running on foot and
-// flying, the complete panel), at phone and desktop sizes with the banner
-// shown: every control is a finger's size (48 dp, a dp taken as the screen's
+// The screens played with a finger (the first run's privacy, avatars and
+// profile, the menu with its settings and exit dialogs, the HUD on foot and
+// flying, the inventory, the catalogue, the blueprint, a build running on
+// foot and flying, the complete panel), at phone and desktop sizes with the
+// banner shown (and the MREC where the screen shows one): every control is a finger's size (48 dp, a dp taken as the screen's
 // short side over 360) and no two controls on screen overlap, so each one a
 // finger aims at is the one it gets.
 #include <gtest/gtest.h>
@@ -77,6 +78,14 @@ struct Step {
 };
 
 const std::vector<Shown> kShown = {
+    {"privacy", {"privacy/agree", "privacy/visitPolicy"}},
+    {"avatars", {"avatar/Avatar1", "avatar/Avatar6", "avatar/ok", "avatar/unlockAll"}},
+    {"profile", {"profile/ok"}},
+    {"menu",
+     {"menuPanel/avatarBtn", "menuPanel/profileBtn", "menuPanel/playBtn", "menuPanel/privacyBtn",
+      "menuPanel/settingBtn", "menuPanel/exitBtn", "menuPanel/rateusBtn"}},
+    {"settings", {"setting/soundButton", "setting/musicButton", "setting/settingCloseBtn"}},
+    {"exit", {"exit/exitYes", "exit/exitNo"}},
     {"HUD", {"Gameplay/run", "Gameplay/jump", "Gameplay/build", "Gameplay/UIMOVE", "Gameplay/inventory"}},
     {"inventory", {"Inventory/close", "Inventory/previous", "Inventory/next", "Gameplay/build"}},
     {"HUD flying", {"Gameplay/flyControls/rise", "Gameplay/flyControls/sink", "Gameplay/fly"}},
@@ -92,30 +101,40 @@ const std::vector<Shown> kShown = {
 };
 
 const std::vector<Step> kSteps = {
+    {4.15, nullptr},
     {4.2, "privacy/agree"},
+    {10.05, nullptr},
     {10.1, "avatar/Avatar1"},
     {10.2, "avatar/ok"},
+    {16.15, nullptr},
     {16.2, "profile/ok"},
-    {22.2, "menuPanel/playBtn"},
-    {30.2, "characterPanel/characterParent/back"},
-    {37.1, nullptr},
-    {37.12, "Gameplay/inventory"},
-    {37.16, nullptr},
-    {37.2, "Inventory/close"},
-    {37.24, "Gameplay/fly"},
-    {37.3, nullptr},
-    {37.34, "Gameplay/fly"},
-    {37.38, "Gameplay/build"},
-    {37.4, nullptr},
-    {37.5, "BuildModel/modelButtons/House"},
-    {37.7, "BuildModel/build"},
-    {38, nullptr},
-    {38.1, "PlaceModel/StartParent/startBuilding"},
-    {38.3, nullptr},
-    {38.32, "Gameplay/fly"},
+    {22.15, nullptr},
+    {22.2, "menuPanel/settingBtn"},
+    {22.5, nullptr},
+    {22.55, "setting/settingCloseBtn"},
+    {22.7, "menuPanel/exitBtn"},
+    {23, nullptr},
+    {23.05, "exit/exitNo"},
+    {23.3, "menuPanel/playBtn"},
+    {31.3, "characterPanel/characterParent/back"},
+    {38.2, nullptr},
+    {38.22, "Gameplay/inventory"},
+    {38.26, nullptr},
+    {38.3, "Inventory/close"},
+    {38.34, "Gameplay/fly"},
     {38.4, nullptr},
-    {38.45, "PlaceModel/placeAll"},
-    {45, nullptr},
+    {38.44, "Gameplay/fly"},
+    {38.48, "Gameplay/build"},
+    {38.5, nullptr},
+    {38.6, "BuildModel/modelButtons/House"},
+    {38.8, "BuildModel/build"},
+    {39.1, nullptr},
+    {39.2, "PlaceModel/StartParent/startBuilding"},
+    {39.4, nullptr},
+    {39.42, "Gameplay/fly"},
+    {39.5, nullptr},
+    {39.55, "PlaceModel/placeAll"},
+    {46.1, nullptr},
 };
 
 struct Size {
@@ -179,8 +198,8 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
       }
     }
   }
-  EXPECT_FALSE(dumps[2].count("/Canvas/Gameplay/jump")) << "no jump while flying";
-  EXPECT_FALSE(dumps[0].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
+  EXPECT_FALSE(dumps[8].count("/Canvas/Gameplay/jump")) << "no jump while flying";
+  EXPECT_FALSE(dumps[6].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TouchTargets,
