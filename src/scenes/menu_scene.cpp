@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 
@@ -38,12 +39,6 @@ constexpr Color kMenuBackground{0.16f, 0.36f, 0.62f, 1};
 constexpr float kDialogButton = kTouch;
 constexpr float kStack = kPitch;
 
-void MoveTo(Component* c, Vector2 pos) {
-  if (RectTransform* rt = RectTransform::Of(c)) rt->anchoredPosition = pos;
-}
-void Resize(Component* c, Vector2 size) {
-  if (RectTransform* rt = RectTransform::Of(c)) rt->sizeDelta = size;
-}
 
 // A dialog in touch units, off the MREC the screen may show: `size`, or as
 // wide as the room is down to `leastWide`, with `wide` placing the controls;
@@ -456,6 +451,20 @@ GameObject* BuildStand(const SceneSettings& settings, CharacterSelection* cs) {
   return stand;
 }
 
+// The stand's feet near the bottom of `px` (window pixels), in its middle,
+// shrunk where the room is lower or narrower than a landscape phone's right side.
+void PlaceStand(GameObject* stand, Camera* cam, Rect px) {
+  const float screenH = static_cast<float>(std::max(1, Screen::height()));
+  if (px.width <= 0 || px.height <= 0) return;
+  // At its full size the figure is about 0.45 of the screen's height and 0.32 of it wide.
+  const float k = std::min({1.0f, 0.6f * px.height / (0.45f * screenH), 0.8f * px.width / (0.32f * screenH)});
+  const Ray ray = cam->ScreenPointToRay({px.x + px.width / 2, px.y + px.height * (0.5f - 0.25f * k), 0});
+  if (std::abs(ray.direction.z) < 1e-4f) return;
+  const float t = -ray.origin.z / ray.direction.z;
+  stand->transform()->set_position(ray.origin + ray.direction * t);
+  stand->transform()->set_localScale(Vector3::One() * (1.15f * k));
+}
+
 }  // namespace
 
 void BuildSplashScene(Engine&, const SceneSettings&) {
@@ -510,15 +519,20 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
   BuildProfile(c, menu);
   BuildSettingsAndExit(c, menu);
 
-  CharacterSelection* cs = BuildCharacterScreen(c, "characterPanel", "Play");
+  // The stand keeps to what the slots leave of the screen, filled in once it is built.
+  auto stand = std::make_shared<Ref<GameObject>>();
+  Ref<Camera> standCam = cam;
+  CharacterSelection* cs = BuildCharacterScreen(c, "characterPanel", "Play", [stand, standCam](Rect px) {
+    if (*stand && standCam) PlaceStand(stand->get(), standCam.get(), px);
+  });
   menu->characterPanel = cs->gameObject();
-  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {110, 110}, {0, 0}, {1, 1, 1, 1});
-  // On the backdrop's top left corner, wherever the screen puts it.
-  Anchor(menu->characterBack.get(), {0, 0.5f}, {10, 420});
+  // The screen puts it on the backdrop's top left corner.
+  menu->characterBack = TextButton(cs->transform(), "characterBack", "", {kTouch, kTouch}, {0, 0}, {1, 1, 1, 1});
   if (auto* img = menu->characterBack->GetComponent<Image>()) img->sprite = UiSprite("UI/Close");
   menu->characterBackAdText = AdBadge(menu->characterBack->transform(), "characterBackAdText");
   menu->characterAdText = AdBadge(cs->back->transform(), "characterAdText");
   menu->characterStand = BuildStand(settings, cs);
+  *stand = menu->characterStand;
 
   BuildRateUs(c, menu);
   BuildFakeLoading(c, menu);

@@ -62,6 +62,10 @@ RectTransform* Place(Component* c, Vector2 size, Vector2 anchor, Vector2 pos);
 // Anchor and pivot at one point of the parent, then offset; the size stays.
 RectTransform* Anchor(Component* c, Vector2 anchor, Vector2 pos);
 
+// A laid-out object's size, or its position, alone (for `arrange` callbacks).
+void Resize(Component* c, Vector2 size);
+void MoveTo(Component* c, Vector2 pos);
+
 // A stretched, invisible object that groups controls.
 GameObject* Group(Transform* parent, const std::string& name);
 // The same, with its children in touch units (a TouchFrame).
