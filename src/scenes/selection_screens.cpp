@@ -11,34 +11,36 @@
 namespace vb {
 namespace {
 
-// In touch units: a slot (its picture and count over its video control,
-// which keeps off the slot's middle), the step between slots, the backdrop's
-// padding and its top row (a close control, the title, on a wide screen the
-// confirm control too).
-constexpr Vector2 kSlot{230, 320};
-constexpr float kGap = 12;
+// In touch units: a slot (the select control with its picture and count, its
+// video control beside it, off its rect), the step between slots, the
+// backdrop's padding and its top row (a close control, the title, on a wide
+// screen the confirm control too).
+constexpr Vector2 kSelect{150, 170};
+constexpr float kVideoGap = 6;
+constexpr Vector2 kSlot{kSelect.x + kVideoGap + kTouch, kSelect.y};
+constexpr float kGap = 14;
 constexpr float kPad = 20;
 constexpr float kTopRow = kPad + kTouch + kPad;
 constexpr float kConfirmWidth = 360;
 
-// One slot: its face is the button's own image; the icon and the
-// watched/required count at the top, the video control along the bottom.
+// One slot: its face is the button's own image with the icon and the
+// watched/required count; the video control stands at its right.
 template <class Handler>
 Handler* Slot(Transform* parent, const std::string& name, const std::string& icon, int required) {
-  GameObject* go = CreateUIObject(name, parent, kSlot);
-  Place(go->transform(), kSlot, {0, 0});
+  GameObject* go = CreateUIObject(name, parent, kSelect);
+  Place(go->transform(), kSelect, {0, 0});
   auto* face = go->AddComponent<Image>();
   face->sprite = UiSprite("UI/SlotLocked");
   auto* select = go->AddComponent<Button>();
-  SpriteImage(go->transform(), "Icon", UiSprite(icon), {150, 150}, {-38, 82});
-  Text* count = Label(go->transform(), "rewardedText", "", 40, {100, 60}, {62, 80});
+  SpriteImage(go->transform(), "Icon", UiSprite(icon), {110, 110}, {0, 20});
+  Text* count = Label(go->transform(), "rewardedText", "", 34, {130, 44}, {0, -56});
   count->color = {0.15f, 0.12f, 0.1f, 1};
-  Button* video = CreateButton(go->transform(), "watchVideo", "", {kSlot.x - 24, kTouch});
+  Button* video = CreateButton(go->transform(), "watchVideo", "", {kTouch, kTouch});
   if (auto* img = video->GetComponent<Image>()) {
     img->color = {0.86f, 0.27f, 0.34f, 1};
     img->cornerRadius = 30;
   }
-  Place(video, {kSlot.x - 24, kTouch}, {0, -kSlot.y / 2 + 10 + kTouch / 2});
+  Place(video, {kTouch, kTouch}, {kSelect.x / 2 + kVideoGap + kTouch / 2, 0});
   SpriteImage(video->transform(), "PlayVideo", UiSprite("UI/PlayVideo"), {100, 100});
   auto* h = go->AddComponent<Handler>();
   h->totalRewardCount = required;
@@ -49,14 +51,14 @@ Handler* Slot(Transform* parent, const std::string& name, const std::string& ico
 }
 
 // The columns the slots take in `width` units: two rows where they fit, else
-// as few more rows as fit, at least two columns.
+// as few more rows as fit.
 int Columns(int count, float width) {
   const int fit = static_cast<int>((width - 2 * kPad + kGap) / (kSlot.x + kGap));
   for (int rows = 2; rows < count; ++rows) {
     const int cols = (count + rows - 1) / rows;
-    if (cols <= fit) return std::max(cols, 2);
+    if (cols <= fit) return cols;
   }
-  return 2;
+  return 1;
 }
 
 template <class Panel>
@@ -88,12 +90,16 @@ void ArrangeSlots(GameObject* root, GameObject* content, std::vector<Ref<GameObj
   root->GetComponent<TouchFrame>()->arrange = [self, box, slots, beside](Vector2 room) {
     if (!self || !box) return;
     const int n = static_cast<int>(slots.size());
-    const bool tall = room.y > room.x;
-    const int cols = Columns(n, std::min(room.x - 2 * kEdge, 5 * (kSlot.x + kGap) + 2 * kPad));
+    // Four columns at most, so a wide screen keeps room for the figure.
+    const int cols = Columns(n, std::min(room.x - 2 * kEdge, 4 * (kSlot.x + kGap) + 2 * kPad));
     const int rows = (n + cols - 1) / cols;
-    // Wide: the confirm control in the top row; tall: under the slots.
-    const float chrome = kTopRow + kPad + (tall ? kTouch + kPad : 0);
-    const Vector2 size{cols * kSlot.x + (cols - 1) * kGap + 2 * kPad, rows * kSlot.y + (rows - 1) * kGap + chrome};
+    const float grid = rows * kSlot.y + (rows - 1) * kGap;
+    // Tall: the backdrop on top, the confirm control under the slots where
+    // there is the height; else in the top row.
+    const bool tall = room.y > room.x;
+    const bool under = tall && grid + kTopRow + kPad + kTouch + kPad <= room.y - 2 * kEdge;
+    const float chrome = kTopRow + kPad + (under ? kTouch + kPad : 0);
+    const Vector2 size{cols * kSlot.x + (cols - 1) * kGap + 2 * kPad, grid + chrome};
     // A room too small for the grid gets it smaller rather than cut off.
     const float fit = std::min({1.0f, (room.x - 2 * kEdge) / size.x, (room.y - 2 * kEdge) / size.y});
     RectTransform* rt = RectTransform::Of(box.get());
@@ -112,9 +118,9 @@ void ArrangeSlots(GameObject* root, GameObject* content, std::vector<Ref<GameObj
       const int c = i % cols, r = i / cols;
       // The last row's slots centred under the others.
       const int inRow = std::min(cols, n - r * cols);
-      const float x = (c - (inRow - 1) / 2.0f) * (kSlot.x + kGap);
+      const float x = (c - (inRow - 1) / 2.0f) * (kSlot.x + kGap) - (kSlot.x - kSelect.x) / 2;
       const float y = size.y / 2 - kTopRow - kSlot.y / 2 - r * (kSlot.y + kGap);
-      Place(slots[i]->transform(), kSlot, {x, y});
+      Place(slots[i]->transform(), kSelect, {x, y});
     }
     // The close control over the backdrop's corner, the title in the rest of the row.
     bool corner = false;
@@ -131,12 +137,12 @@ void ArrangeSlots(GameObject* root, GameObject* content, std::vector<Ref<GameObj
     }
     if (Transform* b = box->transform()->Find("back")) {
       RectTransform* c = RectTransform::Of(b->gameObject());
-      c->anchorMin = c->anchorMax = c->pivot = tall ? Vector2{0.5f, 0} : Vector2{1, 1};
-      c->anchoredPosition = tall ? Vector2{0, kPad} : Vector2{-kPad, -kPad};
+      c->anchorMin = c->anchorMax = c->pivot = under ? Vector2{0.5f, 0} : Vector2{1, 1};
+      c->anchoredPosition = under ? Vector2{0, kPad} : Vector2{-kPad, -kPad};
     }
     if (Transform* t = box->transform()->Find("Title")) {
       const float left = corner ? kPad + kTouch + kPad : kPad;
-      const float right = tall ? left : kPad + kConfirmWidth + kPad;
+      const float right = under ? left : kPad + kConfirmWidth + kPad;
       RectTransform* c = RectTransform::Of(t->gameObject());
       c->anchorMin = c->anchorMax = c->pivot = {0.5f, 1};
       c->sizeDelta = {size.x - left - right, kTouch};

@@ -1,10 +1,12 @@
 // The screens played with a finger (the first run's privacy, avatars and
-// profile, the menu with its settings and exit dialogs, the HUD on foot and
-// flying, the inventory, the catalogue, the blueprint, a build running on
-// foot and flying, the complete panel), at phone and desktop sizes with the
-// banner shown (and the MREC where the screen shows one): every control is a finger's size (48 dp, a dp taken as the screen's
-// short side over 360) and no two controls on screen overlap, so each one a
-// finger aims at is the one it gets.
+// profile, the menu with its settings and exit dialogs, the character screen,
+// the HUD on foot with the weapon and hero panels over it and flying, the
+// inventory, the catalogue, the blueprint, a build running on foot and
+// flying, the complete panel), at phone and desktop sizes with the banner
+// shown (and the MREC where the screen shows one): every control is a
+// finger's size (48 dp, a dp taken as the screen's short side over 360) and no
+// two controls on screen overlap, so each one a finger aims at is the one it
+// gets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,7 +88,12 @@ const std::vector<Shown> kShown = {
       "menuPanel/settingBtn", "menuPanel/exitBtn", "menuPanel/rateusBtn"}},
     {"settings", {"setting/soundButton", "setting/musicButton", "setting/settingCloseBtn"}},
     {"exit", {"exit/exitYes", "exit/exitNo"}},
+    {"character screen",
+     {"characterPanel/characterBack", "characterPanel/characterParent/back",
+      "characterPanel/characterParent/Character2/watchVideo", "characterPanel/characterParent/Character10"}},
     {"HUD", {"Gameplay/run", "Gameplay/jump", "Gameplay/build", "Gameplay/UIMOVE", "Gameplay/inventory"}},
+    {"weapon panel", {"Weapon/weaponParent/back", "Weapon/weaponParent/Weapon6/watchVideo"}},
+    {"hero panel", {"Character/characterParent/back", "Character/characterParent/Character10"}},
     {"inventory", {"Inventory/close", "Inventory/previous", "Inventory/next", "Gameplay/build"}},
     {"HUD flying", {"Gameplay/flyControls/rise", "Gameplay/flyControls/sink", "Gameplay/fly"}},
     {"catalogue", {"BuildModel/back", "BuildModel/build", "BuildModel/modelButtons/House"}},
@@ -116,25 +123,32 @@ const std::vector<Step> kSteps = {
     {23, nullptr},
     {23.05, "exit/exitNo"},
     {23.3, "menuPanel/playBtn"},
+    {31.2, nullptr},
     {31.3, "characterPanel/characterParent/back"},
     {38.2, nullptr},
-    {38.22, "Gameplay/inventory"},
-    {38.26, nullptr},
-    {38.3, "Inventory/close"},
-    {38.34, "Gameplay/fly"},
-    {38.4, nullptr},
-    {38.44, "Gameplay/fly"},
-    {38.48, "Gameplay/build"},
+    {38.22, "Gameplay/weapon"},
     {38.5, nullptr},
-    {38.6, "BuildModel/modelButtons/House"},
-    {38.8, "BuildModel/build"},
-    {39.1, nullptr},
-    {39.2, "PlaceModel/StartParent/startBuilding"},
-    {39.4, nullptr},
-    {39.42, "Gameplay/fly"},
-    {39.5, nullptr},
-    {39.55, "PlaceModel/placeAll"},
-    {46.1, nullptr},
+    {38.52, "Weapon/weaponParent/back"},
+    {38.6, "Gameplay/character"},
+    {38.9, nullptr},
+    {38.92, "Character/characterParent/back"},
+    {39.02, "Gameplay/inventory"},
+    {39.06, nullptr},
+    {39.1, "Inventory/close"},
+    {39.14, "Gameplay/fly"},
+    {39.2, nullptr},
+    {39.24, "Gameplay/fly"},
+    {39.28, "Gameplay/build"},
+    {39.3, nullptr},
+    {39.4, "BuildModel/modelButtons/House"},
+    {39.6, "BuildModel/build"},
+    {39.9, nullptr},
+    {40.0, "PlaceModel/StartParent/startBuilding"},
+    {40.2, nullptr},
+    {40.22, "Gameplay/fly"},
+    {40.3, nullptr},
+    {40.35, "PlaceModel/placeAll"},
+    {46.9, nullptr},
 };
 
 struct Size {
@@ -198,8 +212,8 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
       }
     }
   }
-  EXPECT_FALSE(dumps[8].count("/Canvas/Gameplay/jump")) << "no jump while flying";
-  EXPECT_FALSE(dumps[6].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
+  EXPECT_FALSE(dumps[11].count("/Canvas/Gameplay/jump")) << "no jump while flying";
+  EXPECT_FALSE(dumps[7].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TouchTargets,
