@@ -1,12 +1,12 @@
 // The screens played with a finger (the first run's privacy, avatars and
 // profile, the menu with its settings and exit dialogs, the character screen,
-// the HUD on foot with the weapon and hero panels over it and flying, the
-// inventory, the catalogue, the blueprint, a build running on foot and
-// flying, the complete panel), at phone and desktop sizes with the banner
-// shown (and the MREC where the screen shows one): every control is a
-// finger's size (48 dp, a dp taken as the screen's short side over 360) and no
-// two controls on screen overlap, so each one a finger aims at is the one it
-// gets.
+// the HUD on foot with the weapon, hero and settings panels over it and
+// flying, the inventory, the catalogue, the blueprint, a build running on
+// foot and flying, the complete panel), at phone and desktop sizes with the
+// banner shown (and the MREC where the screen shows one): every control is a
+// finger's size (48 dp, a dp taken as the screen's short side over 360) and
+// no two controls on screen overlap, so each one a finger aims at is the one
+// it gets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -94,6 +94,9 @@ const std::vector<Shown> kShown = {
     {"HUD", {"Gameplay/run", "Gameplay/jump", "Gameplay/build", "Gameplay/UIMOVE", "Gameplay/inventory"}},
     {"weapon panel", {"Weapon/weaponParent/back", "Weapon/weaponParent/Weapon6/watchVideo"}},
     {"hero panel", {"Character/characterParent/back", "Character/characterParent/Character10"}},
+    {"gameplay settings",
+     {"Settings/window/soundButton", "Settings/window/ToggleSoundBtn", "Settings/window/menu/MainMenu",
+      "Settings/window/back"}},
     {"inventory", {"Inventory/close", "Inventory/previous", "Inventory/next", "Gameplay/build"}},
     {"HUD flying", {"Gameplay/flyControls/rise", "Gameplay/flyControls/sink", "Gameplay/fly"}},
     {"catalogue", {"BuildModel/back", "BuildModel/build", "BuildModel/modelButtons/House"}},
@@ -132,23 +135,26 @@ const std::vector<Step> kSteps = {
     {38.6, "Gameplay/character"},
     {38.9, nullptr},
     {38.92, "Character/characterParent/back"},
-    {39.02, "Gameplay/inventory"},
-    {39.06, nullptr},
-    {39.1, "Inventory/close"},
-    {39.14, "Gameplay/fly"},
-    {39.2, nullptr},
-    {39.24, "Gameplay/fly"},
-    {39.28, "Gameplay/build"},
-    {39.3, nullptr},
-    {39.4, "BuildModel/modelButtons/House"},
-    {39.6, "BuildModel/build"},
-    {39.9, nullptr},
-    {40.0, "PlaceModel/StartParent/startBuilding"},
-    {40.2, nullptr},
-    {40.22, "Gameplay/fly"},
-    {40.3, nullptr},
-    {40.35, "PlaceModel/placeAll"},
-    {46.9, nullptr},
+    {38.96, "Gameplay/setting"},
+    {39.15, nullptr},
+    {39.18, "Settings/window/back"},
+    {39.22, "Gameplay/inventory"},
+    {39.26, nullptr},
+    {39.3, "Inventory/close"},
+    {39.34, "Gameplay/fly"},
+    {39.4, nullptr},
+    {39.44, "Gameplay/fly"},
+    {39.48, "Gameplay/build"},
+    {39.5, nullptr},
+    {39.6, "BuildModel/modelButtons/House"},
+    {39.8, "BuildModel/build"},
+    {40.1, nullptr},
+    {40.2, "PlaceModel/StartParent/startBuilding"},
+    {40.4, nullptr},
+    {40.42, "Gameplay/fly"},
+    {40.5, nullptr},
+    {40.55, "PlaceModel/placeAll"},
+    {47.1, nullptr},
 };
 
 struct Size {
@@ -212,7 +218,7 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
       }
     }
   }
-  EXPECT_FALSE(dumps[11].count("/Canvas/Gameplay/jump")) << "no jump while flying";
+  EXPECT_FALSE(dumps[12].count("/Canvas/Gameplay/jump")) << "no jump while flying";
   EXPECT_FALSE(dumps[7].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
 }
 
