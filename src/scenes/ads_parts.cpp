@@ -48,9 +48,12 @@ InternetCheck* AddInternetCheck(Transform* canvas) {
   GameObject* go = GameObject::Create("InternetCheck");
   auto* check = go->AddComponent<InternetCheck>();
   if (!canvas) return check;
-  GameObject* strip = Box(canvas, "offlineStrip", {1100, 120}, {0, 460}, kDangerColor)->gameObject();
-  Label(strip->transform(), "Text", "No internet connection", 44, {700, 100}, {-170, 0});
-  Button* retry = TextButton(strip->transform(), "retry", "Retry", {300, 96}, {380, 0});
+  // In touch units along the top: as wide as a portrait phone, Retry a finger's size.
+  GameObject* strip = Box(canvas, "offlineStrip", {1000, kTouch + 24}, {0, 0}, kDangerColor)->gameObject();
+  strip->AddComponent<TouchFrame>();
+  Anchor(RectTransform::Of(strip), {0.5f, 1}, {0, -kEdge});
+  Label(strip->transform(), "Text", "No internet connection", 44, {640, 100}, {-160, 0});
+  Button* retry = TextButton(strip->transform(), "retry", "Retry", {300, kTouch}, {336, 0});
   retry->onClick.AddListener([c = Ref<InternetCheck>(check)] {
     if (c) c->Retry_Btn_Clicked();
   });
@@ -69,7 +72,9 @@ GameObject* MakeRateDialog(bool portrait) {
   GameObject* root = canvas->gameObject();
   auto* d = root->AddComponent<NativeAndroidRateDialogListener>();
   GameObject* dim = ScreenPanel(root->transform(), "dim", {0, 0, 0, 0.6f});
-  const Vector2 frame = portrait ? Vector2{960, 900} : Vector2{1200, 760};
+  // In touch units: either shape fits a portrait phone's width.
+  dim->AddComponent<TouchFrame>();
+  const Vector2 frame = portrait ? Vector2{960, 900} : Vector2{1000, 760};
   Box(dim->transform(), "Frame", frame, {0, 0}, {0.16f, 0.2f, 0.32f, 0.98f});
   d->title = Label(dim->transform(), "title", "", 60, {frame.x - 80, 90}, {0, frame.y / 2 - 90});
   d->passiveStar = UiSprite("UI/StarOff");
@@ -91,8 +96,8 @@ GameObject* MakeRateDialog(bool portrait) {
   final->SetActive(false);
   d->finalPanel = final;
   const float y = -frame.y / 2 + 110;
-  d->rateButton = TextButton(dim->transform(), "rateButton", "Rate", {340, 120}, {200, y});
-  d->exitButton = TextButton(dim->transform(), "exitButton", "Later", {340, 120}, {-200, y}, kQuietButtonColor);
+  d->rateButton = TextButton(dim->transform(), "rateButton", "Rate", {340, kTouch}, {200, y});
+  d->exitButton = TextButton(dim->transform(), "exitButton", "Later", {340, kTouch}, {-200, y}, kQuietButtonColor);
   Ref<NativeAndroidRateDialogListener> dl = d;
   d->rateButton->onClick.AddListener([dl] {
     if (dl) dl->rateInStoreClicked();
@@ -110,11 +115,12 @@ GameObject* MakeRateLoadingScreen() {
   GameObject* root = canvas->gameObject();
   auto* m = root->AddComponent<IOSRateMenuSupportManager>();
   GameObject* dim = ScreenPanel(root->transform(), "dim", {0, 0, 0, 0.6f});
+  dim->AddComponent<TouchFrame>();
   Box(dim->transform(), "Frame", {900, 420}, {0, 0}, {0.16f, 0.2f, 0.32f, 0.98f});
   m->txt_Loading = Label(dim->transform(), "txt_Loading", "Loading...", 56, {800, 90}, {0, 0});
   Text* ok = Label(dim->transform(), "txt_Ok", "Thank you for rating!", 52, {800, 90}, {0, 80});
   m->txt_Ok = ok;
-  Button* okButton = TextButton(ok->transform(), "okButton", "OK", {300, 110}, {0, -150});
+  Button* okButton = TextButton(ok->transform(), "okButton", "OK", {300, kTouch}, {0, -150});
   okButton->onClick.AddListener([m = Ref<IOSRateMenuSupportManager>(m)] {
     if (m) m->okButtonCLicked();
   });

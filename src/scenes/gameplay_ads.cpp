@@ -23,11 +23,14 @@ void AddTimerAd(Transform* canvas) {
   timer->adCounter = counter->gameObject();
   timer->adCounterText = Label(counter->transform(), "adCounterText", "", 48, {600, 100}, {0, 0});
 
+  // In touch units; the title and OK keep to the part the MREC it shows leaves
+  // (above and below it in portrait, beside it on a short landscape screen).
   GameObject* panel = ScreenPanel(canvas, "adBreakPanel", {0, 0, 0, 0.75f});
-  Label(panel->transform(), "Title", "Ad break", 72, {900, 100}, {0, 400});
-  // Where the MREC shows: 300 x 250 at the centre.
-  Box(panel->transform(), "mrecSpace", {620, 520}, {0, 40}, {1, 1, 1, 0.08f});
-  timer->ok = TextButton(panel->transform(), "ok", "OK", {360, 120}, {0, -340});
+  panel->AddComponent<TouchFrame>();
+  panel->AddComponent<UncoveredArea>();
+  Anchor(Label(panel->transform(), "Title", "Ad break", 72, {700, 100}, {0, 0}), {0.5f, 1}, {0, -kEdge});
+  timer->ok = TextButton(panel->transform(), "ok", "OK", {360, kTouch}, {0, 0});
+  Anchor(timer->ok.get(), {0.5f, 0}, {0, kEdge});
   timer->adBreakPanel = panel;
 }
 

@@ -1,4 +1,7 @@
 // The gameplay scene's settings panel, its sound players (sound_players.h) and its in-game menu.
+#include <algorithm>
+#include <string>
+
 #include "ads/AdsManager.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
@@ -16,6 +19,46 @@
 
 namespace vb {
 
+namespace {
+
+// The settings window for its room: the three switches in a row over the
+// in-game menu's row where it is wide; narrower, the menu's controls stacked,
+// and the switches too where even their row does not fit.
+void ArrangeSettings(GameObject* panel, Transform* window) {
+  Ref<GameObject> win = window->gameObject();
+  panel->GetComponent<TouchFrame>()->arrange = [win](Vector2 room) {
+    if (!win) return;
+    Transform* w = win->transform();
+    const char* switches[3] = {"soundButton", "musicButton", "ToggleSoundBtn"};
+    Transform* menu = w->Find("menu");
+    const float width = std::min(1100.0f, room.x - 2 * kEdge);
+    const bool wide = width >= 940, row = width >= 760;
+    const float h = wide ? 740 : row ? 1050 : 1610;
+    // The menu's row shares out the width it has.
+    const float pitch = std::min(340.0f, (width - 40) / 3);
+    Resize(RectTransform::Of(win.get()), {width, h});
+    for (int i = 0; i < 3; ++i) {
+      Transform* b = w->Find(switches[i]);
+      Transform* c = w->Find(std::string(switches[i]) + "Caption");
+      const Vector2 at = wide  ? Vector2{(i - 1) * std::min(330.0f, (width - 240) / 3), 90}
+                         : row ? Vector2{(i - 1) * 240.0f, h / 2 - 270}
+                               : Vector2{0, h / 2 - 270 - i * 280.0f};
+      if (b) MoveTo(RectTransform::Of(b->gameObject()), at);
+      if (c) MoveTo(RectTransform::Of(c->gameObject()), {at.x, at.y - 140});
+    }
+    if (!menu) return;
+    MoveTo(RectTransform::Of(menu->gameObject()), {0, wide ? 90.0f : 100.0f});
+    for (int i = 0; i < static_cast<int>(menu->childCount()); ++i) {
+      RectTransform* b = RectTransform::Of(menu->GetChild(i)->gameObject());
+      if (!b) continue;
+      b->sizeDelta = {wide ? pitch - 20 : 300, kTouch};
+      b->anchoredPosition = wide ? Vector2{(i - 1) * pitch, 0} : Vector2{0, (2 - i) * kPitch};
+    }
+  };
+}
+
+}  // namespace
+
 void AddSettingsAndAudio(GameplayContext& ctx) {
   // Whatever scene came before, the stored switches hold from this scene's first frame.
   GameAudio::ApplyStoredSwitches();
@@ -25,15 +68,14 @@ void AddSettingsAndAudio(GameplayContext& ctx) {
   Image* shade = CreateImage(ctx.canvas->transform(), "Settings", {0, 0, 0, 0.55f});
   RectTransform::Of(shade)->StretchToParent();
   GameObject* panelGo = shade->gameObject();
-  // Off the MREC it shows, grown on a portrait phone.
-  auto* free = panelGo->AddComponent<UncoveredArea>();
-  free->referenceSize = {1180, 840};
-  free->maxScale = 2;
+  // Touch units, off the MREC it shows.
+  panelGo->AddComponent<TouchFrame>();
+  panelGo->AddComponent<UncoveredArea>();
   Transform* w = Box(panelGo->transform(), "window", {1100, 760}, {0, 0}, kPanelColor, 36)->transform();
   Anchor(Label(w, "title", "Settings", 72, {700, 100}, {0, 0}), {0.5f, 1}, {0, -30});
   Settings* settings = AddSoundSwitches(panelGo, w, {-330, 0});
 
-  Button* back = TextButton(w, "back", "", {120, 120}, {0, 0}, kDangerColor);
+  Button* back = TextButton(w, "back", "", {kTouch, kTouch}, {0, 0}, kDangerColor);
   Anchor(back, {1, 1}, {-24, -24});
   SwitchIcon(back, "icon", UiSprite("UI/Close"))->rectTransform()->sizeDelta = {84, 84};
   settings->back = back;
@@ -57,6 +99,7 @@ void AddSettingsAndAudio(GameplayContext& ctx) {
   toast->gameObject()->AddComponent<AutoDisable>()->duration = 2;
   toast->gameObject()->SetActive(false);
 
+  ArrangeSettings(panelGo, w);
   panelGo->SetActive(false);
   ctx.panels[static_cast<size_t>(Panels::Settings)] = settings;
 }

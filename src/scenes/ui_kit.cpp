@@ -54,6 +54,14 @@ GameObject* Group(Transform* parent, const std::string& name) {
   return go;
 }
 
+void Resize(Component* c, Vector2 size) {
+  if (RectTransform* rt = RectTransform::Of(c)) rt->sizeDelta = size;
+}
+
+void MoveTo(Component* c, Vector2 pos) {
+  if (RectTransform* rt = RectTransform::Of(c)) rt->anchoredPosition = pos;
+}
+
 GameObject* TouchGroup(Transform* parent, const std::string& name) {
   GameObject* go = Group(parent, name);
   go->AddComponent<TouchFrame>();

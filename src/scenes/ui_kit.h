@@ -13,8 +13,8 @@
 // Sizes and positions are canvas units of the 1920 x 1080 reference the
 // canvas scaler fits into any screen. That keeps a dialog whole, but on a
 // portrait phone a unit is small (0.375 px at 720 x 1280), so the screens
-// played with a finger (the HUD, the catalogue, the blueprint) are touch
-// groups instead: there a unit is 1/1080 of the screen's short side on every
+// with controls (the HUD and the panels of play, the menu, its dialogs, the
+// selection screens) are touch groups instead: there a unit is 1/1080 of the screen's short side on every
 // shape (touch_frame.h), kTouch units are 48 dp, and only the room in units
 // changes (1920 x 1080 on a 16:9 landscape phone, 1080 x 1920 in portrait,
 // less the banner). Give every control a finger needs kTouch or more on its
@@ -61,6 +61,10 @@ RectTransform* Place(Component* c, Vector2 size, Vector2 pos);
 RectTransform* Place(Component* c, Vector2 size, Vector2 anchor, Vector2 pos);
 // Anchor and pivot at one point of the parent, then offset; the size stays.
 RectTransform* Anchor(Component* c, Vector2 anchor, Vector2 pos);
+
+// A laid-out object's size, or its position, alone (for `arrange` callbacks).
+void Resize(Component* c, Vector2 size);
+void MoveTo(Component* c, Vector2 pos);
 
 // A stretched, invisible object that groups controls.
 GameObject* Group(Transform* parent, const std::string& name);

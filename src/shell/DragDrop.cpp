@@ -46,8 +46,17 @@ void DragDrop::OnDrag(vb::PointerEventData& e) {
   vb::Debug::Log("OnDrag");
   if (dragableItem) dragableItem->SetActive(true);
   if (!rectTransform) return;
-  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  const float scale = DrawnScale();
   rectTransform->anchoredPosition = rectTransform->anchoredPosition + e.delta / (scale > 0 ? scale : 1.0f);
+}
+
+// Pixels per unit of the picture's position: its parent's, as last laid out
+// (a touch frame's units are not the canvas's), else the canvas's.
+float DragDrop::DrawnScale() const {
+  vb::Transform* parent = rectTransform ? rectTransform->transform()->parent() : nullptr;
+  vb::RectTransform* p = parent ? vb::RectTransform::Of(parent->gameObject()) : nullptr;
+  if (p && p->rect().width > 0 && p->screenRect().width > 0) return p->screenRect().width / p->rect().width;
+  return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
 void DragDrop::OnEndDrag(vb::PointerEventData&) {

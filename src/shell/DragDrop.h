@@ -9,6 +9,8 @@
 // the scene gave one; a given copy's own rect is the one moved. While dragged
 // the item is drawn at 60 % and lets the pointer through, so the slot beneath
 // gets the drop; released, the copy jumps back over the item's picture.
+// The copy keeps under the finger at the scale it is drawn at (its parent's,
+// which inside a touch frame is not the canvas's).
 // Dropping one draggable onto another is not supported: that handler throws,
 // the UI logs the error and nothing changes.
 #pragma once
@@ -38,6 +40,7 @@ class DragDrop : public vb::MonoBehaviour,
 
  private:
   void SnapBack();
+  float DrawnScale() const;
 
   vb::Ref<vb::RectTransform> rectTransform;
   vb::Ref<vb::CanvasGroup> canvasGroup;

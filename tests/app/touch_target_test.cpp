@@ -1,9 +1,12 @@
-// The screens played with a finger (the HUD on foot and flying, the
-// inventory, the catalogue, the blueprint, a build running on foot and
-// flying, the complete panel), at phone and desktop sizes with the banner
-// shown: every control is a finger's size (48 dp, a dp taken as the screen's
-// short side over 360) and no two controls on screen overlap, so each one a
-// finger aims at is the one it gets.
+// The screens played with a finger (the first run's privacy, avatars and
+// profile, the menu with its settings, exit and rate-us dialogs, the
+// character screen, the HUD on foot with the weapon, hero and settings panels
+// over it and flying, the inventory, the catalogue, the blueprint, a build
+// running on foot and flying, the complete panel), at phone and desktop sizes
+// with the banner shown (and the MREC where the screen shows one): every
+// control is a finger's size (48 dp, a dp taken as the screen's short side
+// over 360) and no two controls on screen overlap, so each one a finger aims
+// at is the one it gets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,6 +70,9 @@ std::vector<std::map<std::string, Box>> ControlDumps(const std::string& out) {
 struct Shown {
   const char* screen;
   std::vector<const char*> controls;  // that must be there, under /Canvas/
+  // A panel over another screen: only its own controls count (what lies
+  // beneath is behind its blocker).
+  const char* panel = nullptr;
 };
 
 // From the first run into the game, then each screen a finger plays, dumped
@@ -77,7 +83,24 @@ struct Step {
 };
 
 const std::vector<Shown> kShown = {
+    {"privacy", {"privacy/agree", "privacy/visitPolicy"}},
+    {"avatars", {"avatar/Avatar1", "avatar/Avatar6", "avatar/ok", "avatar/unlockAll"}},
+    {"profile", {"profile/ok"}},
+    {"menu",
+     {"menuPanel/avatarBtn", "menuPanel/profileBtn", "menuPanel/playBtn", "menuPanel/privacyBtn",
+      "menuPanel/settingBtn", "menuPanel/exitBtn", "menuPanel/rateusBtn"}},
+    {"settings", {"setting/soundButton", "setting/musicButton", "setting/settingCloseBtn"}},
+    {"exit", {"exit/exitYes", "exit/exitNo"}},
+    {"rate us", {"rateUsPanel/stars/star1", "rateUsPanel/stars/star5"}, "rateUsPanel/"},
+    {"character screen",
+     {"characterPanel/characterBack", "characterPanel/characterParent/back",
+      "characterPanel/characterParent/Character2/watchVideo", "characterPanel/characterParent/Character10"}},
     {"HUD", {"Gameplay/run", "Gameplay/jump", "Gameplay/build", "Gameplay/UIMOVE", "Gameplay/inventory"}},
+    {"weapon panel", {"Weapon/weaponParent/back", "Weapon/weaponParent/Weapon6/watchVideo"}},
+    {"hero panel", {"Character/characterParent/back", "Character/characterParent/Character10"}},
+    {"gameplay settings",
+     {"Settings/window/soundButton", "Settings/window/ToggleSoundBtn", "Settings/window/menu/MainMenu",
+      "Settings/window/back"}},
     {"inventory", {"Inventory/close", "Inventory/previous", "Inventory/next", "Gameplay/build"}},
     {"HUD flying", {"Gameplay/flyControls/rise", "Gameplay/flyControls/sink", "Gameplay/fly"}},
     {"catalogue", {"BuildModel/back", "BuildModel/build", "BuildModel/modelButtons/House"}},
@@ -92,30 +115,53 @@ const std::vector<Shown> kShown = {
 };
 
 const std::vector<Step> kSteps = {
+    {4.15, nullptr},
     {4.2, "privacy/agree"},
+    {10.05, nullptr},
     {10.1, "avatar/Avatar1"},
     {10.2, "avatar/ok"},
+    {16.15, nullptr},
     {16.2, "profile/ok"},
-    {22.2, "menuPanel/playBtn"},
-    {30.2, "characterPanel/characterParent/back"},
-    {37.1, nullptr},
-    {37.12, "Gameplay/inventory"},
-    {37.16, nullptr},
-    {37.2, "Inventory/close"},
-    {37.24, "Gameplay/fly"},
-    {37.3, nullptr},
-    {37.34, "Gameplay/fly"},
-    {37.38, "Gameplay/build"},
-    {37.4, nullptr},
-    {37.5, "BuildModel/modelButtons/House"},
-    {37.7, "BuildModel/build"},
-    {38, nullptr},
-    {38.1, "PlaceModel/StartParent/startBuilding"},
-    {38.3, nullptr},
-    {38.32, "Gameplay/fly"},
-    {38.4, nullptr},
-    {38.45, "PlaceModel/placeAll"},
-    {45, nullptr},
+    {22.15, nullptr},
+    {22.2, "menuPanel/settingBtn"},
+    {22.5, nullptr},
+    {22.55, "setting/settingCloseBtn"},
+    {22.7, "menuPanel/exitBtn"},
+    {23, nullptr},
+    {23.05, "exit/exitNo"},
+    {23.1, "menuPanel/rateusBtn"},
+    {23.4, nullptr},
+    {23.45, "rateUsPanel/stars/star1"},
+    {23.7, "menuPanel/playBtn"},
+    {31.6, nullptr},
+    {31.7, "characterPanel/characterParent/back"},
+    {38.6, nullptr},
+    {38.62, "Gameplay/weapon"},
+    {38.9, nullptr},
+    {38.92, "Weapon/weaponParent/back"},
+    {39.0, "Gameplay/character"},
+    {39.3, nullptr},
+    {39.32, "Character/characterParent/back"},
+    {39.36, "Gameplay/setting"},
+    {39.55, nullptr},
+    {39.58, "Settings/window/back"},
+    {39.62, "Gameplay/inventory"},
+    {39.66, nullptr},
+    {39.7, "Inventory/close"},
+    {39.74, "Gameplay/fly"},
+    {39.8, nullptr},
+    {39.84, "Gameplay/fly"},
+    {39.88, "Gameplay/build"},
+    {39.9, nullptr},
+    {40.0, "BuildModel/modelButtons/House"},
+    {40.2, "BuildModel/build"},
+    {40.5, nullptr},
+    {40.6, "PlaceModel/StartParent/startBuilding"},
+    {40.8, nullptr},
+    {40.82, "Gameplay/fly"},
+    {40.9, nullptr},
+    {40.95, "PlaceModel/placeAll"},
+    {47.5, nullptr},
 };
 
 struct Size {
@@ -167,7 +213,10 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
   const int least = static_cast<int>(48.0f * std::min(s.width, s.height) / 360.0f) - 1;
   for (size_t i = 0; i < kShown.size(); ++i) {
     SCOPED_TRACE(kShown[i].screen);
-    const auto& controls = dumps[i];
+    std::map<std::string, Box> controls;
+    const std::string within = std::string("/Canvas/") + (kShown[i].panel ? kShown[i].panel : "");
+    for (const auto& [path, box] : dumps[i])
+      if (path.rfind(within, 0) == 0) controls[path] = box;
     for (const char* c : kShown[i].controls) EXPECT_TRUE(controls.count(std::string("/Canvas/") + c)) << c;
     for (auto a = controls.begin(); a != controls.end(); ++a) {
       const Box ra = a->second;
@@ -179,8 +228,8 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
       }
     }
   }
-  EXPECT_FALSE(dumps[2].count("/Canvas/Gameplay/jump")) << "no jump while flying";
-  EXPECT_FALSE(dumps[0].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
+  EXPECT_FALSE(dumps[13].count("/Canvas/Gameplay/jump")) << "no jump while flying";
+  EXPECT_FALSE(dumps[8].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TouchTargets,

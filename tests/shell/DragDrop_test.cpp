@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
+#include "platform/ui/touch_frame.h"
 #include "platform/ui/ui_fixture.h"
 #include "shell/ItemSlot.h"
 
@@ -27,8 +28,9 @@ class DragDropTest : public UITest {
     slot->Awake();  // woke before its picture was set
     Frame();
   }
-  DragDrop* MakeItem(const std::string& name, float x, float y, std::shared_ptr<Sprite> sprite) {
-    GameObject* go = At(CreateUIObject(name, canvas->transform()), x, y, 100, 100);
+  DragDrop* MakeItem(const std::string& name, float x, float y, std::shared_ptr<Sprite> sprite,
+                     Transform* parent = nullptr) {
+    GameObject* go = At(CreateUIObject(name, parent ? parent : canvas->transform()), x, y, 100, 100);
     go->SetActive(false);
     go->AddComponent<CanvasGroup>();
     GameObject* img = CreateUIObject("img", go->transform(), {80, 80});
@@ -137,6 +139,34 @@ TEST_F(DragDropTest, APresetCopyIsTheOneThatMoves) {
   Release(150, 390);
   Frame();
   EXPECT_EQ(go->transform()->childCount(), 2) << "no second copy made";
+}
+
+// The copy stays under the finger whatever the units of what holds it: the
+// canvas's pixels, or a touch frame's (two thirds of a pixel at 1280 x 720).
+TEST_F(DragDropTest, TheCopyMovesAsFarAsTheFinger) {
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "in a touch frame" : "on the canvas");
+    GameObject* holder = CreateUIObject(touch ? "touch" : "plain", canvas->transform());
+    RectTransform::Of(holder)->StretchToParent();
+    if (touch) holder->AddComponent<TouchFrame>();
+    DragDrop* d = MakeItem("dragged", 150, 600, Sprite::Create(8, 8, Color32(0, 255, 0)), holder->transform());
+    Frame();
+    const Rect at = RectTransform::Of(d)->screenRect();
+    const Vector2 from{at.x + at.width / 2, at.y + at.height / 2};
+    Press(from.x, from.y);
+    Frame();
+    Move(from.x + 90, from.y - 30);
+    Frame();
+    Frame();
+    const Rect picture = RectTransform::Of(Picture(d))->screenRect();
+    const Rect copy = RectTransform::Of(Copy(d))->screenRect();
+    EXPECT_NEAR(copy.x - picture.x, 90, 0.01f);
+    EXPECT_NEAR(copy.y - picture.y, -30, 0.01f);
+    Release(from.x + 90, from.y - 30);
+    Frame();
+    GameObject::Destroy(holder);
+    Frame();
+  }
 }
 
 }  // namespace
