@@ -200,7 +200,7 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
   }
   script << "at " << kSteps.back().at + 0.5 << " quit\n";
   script.close();
-  vbtest::ProcessRun r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --width " +
+  vbtest::ProcessRun r = vbtest::RunCommand(vbtest::Program(VB_BINARY) + " --headless --width " +
                                             std::to_string(s.width) + " --height " + std::to_string(s.height) +
                                             " --data-dir " + (dir / "data").string() + " --sim " +
                                             (dir / "sim.json").string() + " --script " + (dir / "walk.txt").string());
