@@ -1,13 +1,24 @@
-// voxel-builder: the game binary. See README.md for the options.
+// voxel-builder: the game binary. See README.md for the options; in the
+// browser they come from the page address's query (?scene=2&sim=...).
 #include <cstdio>
 
 #include "app/options.h"
 #include "app/run.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_app/web_app.h"
+#endif
 
 int main(int argc, char** argv) {
   vb::AppOptions options;
   std::string error;
-  if (!vb::ParseOptions(argc, argv, options, error)) {
+#ifdef __EMSCRIPTEN__
+  (void)argc;
+  (void)argv;
+  bool parsed = vb::ParseOptions(vb::ArgsFromWebQuery(vb::WebPageQuery()), options, error);
+#else
+  bool parsed = vb::ParseOptions(argc, argv, options, error);
+#endif
+  if (!parsed) {
     std::fprintf(stderr, "voxel-builder: %s\n%s", error.c_str(), vb::UsageText().c_str());
     return 2;
   }

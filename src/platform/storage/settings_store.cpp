@@ -330,8 +330,8 @@ void SettingsStore::CloseLocked() {
 }
 
 void SettingsStore::CloseFile() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(delete_);
+  if (upsert_) sqlite3_finalize(upsert_);
+  if (delete_) sqlite3_finalize(delete_);
   upsert_ = delete_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;

@@ -9,7 +9,16 @@ MeshWorkers& MeshWorkers::Shared() {
   return pool;
 }
 
+// A browser page without threads meshes each job on the main thread as it is submitted.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define VB_MESH_INLINE 1
+#endif
+
 MeshWorkers::MeshWorkers(int threads) {
+#ifdef VB_MESH_INLINE
+  (void)threads;
+  return;
+#endif
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -23,6 +32,11 @@ MeshWorkers::~MeshWorkers() {
 }
 
 void MeshWorkers::Submit(std::shared_ptr<MeshJob> job) {
+#ifdef VB_MESH_INLINE
+  job->done_ = false;
+  Mesh(job);
+  return;
+#endif
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job->done_ = false;
