@@ -17,7 +17,10 @@ void BuildQueuePlanner::Request(Bits bits, const BuildQueueSettings& settings) {
     for (const auto* job : {&pending_, &running_, &finished_})
       if (*job && (*job)->Is(bits, settings)) return;  // asked already
     pending_ = std::make_unique<Job>(Job{std::move(bits), settings, nullptr});
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+#endif
+    // (A page without threads leaves the request pending: Take drops it and the caller plans on the spot.)
   }
   wake_.notify_one();
 }
