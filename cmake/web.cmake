@@ -28,6 +28,8 @@ set(_compat ${CMAKE_SOURCE_DIR}/src/platform/web_app/compat)
 # Exceptions are caught (the JSON reader throws on bad input); -O2 for size
 # and speed alike.
 set(VB_WEB_FLAGS -fexceptions)
+# As natively: no fused multiply-add, the same arithmetic on every CPU.
+add_compile_options(-ffp-contract=off)
 add_compile_options(${VB_WEB_FLAGS})
 include_directories(BEFORE SYSTEM ${_compat})
 include_directories(SYSTEM ${_sys})

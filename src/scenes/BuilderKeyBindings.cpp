@@ -1,8 +1,12 @@
 #include "scenes/BuilderKeyBindings.h"
 
+#include <cmath>
+
 #include "platform/engine/pointer_capture.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/hud_text.h"
+#include "platform/ui/touch_frame.h"
+#include "scenes/ui_kit.h"
 
 using namespace vb;
 
@@ -93,13 +97,19 @@ void BuilderKeyBindings::ShowStatus() {
     text = name + (keys ? " complete!  Press Return to play on" : " complete!");
   else
     text = "Current shape: " + name + (keys ? "  (press B to show its blueprint, 1-0 to pick another)" : "");
-  if (text == lastStatus_) return;
-  lastStatus_ = text;
   HudLine l;
   l.text = text;
   l.anchor = HudAnchor::Top;
   l.color = {1, 0.92f, 0.35f, 1};
   l.scale = 1.1f;
+  // Under the HUD's top row of controls, which a portrait screen fills across.
+  const Engine* e = Engine::Current();
+  const float below = (kEdge + kTouch + 12) * TouchFrame::ScaleFor(static_cast<float>(e->screenWidth),
+                                                                    static_cast<float>(e->screenHeight));
+  l.row = static_cast<int>(std::ceil(below / (HudText::kLineHeight * l.scale)));
+  if (text == lastStatus_ && l.row == lastRow_) return;
+  lastStatus_ = text;
+  lastRow_ = l.row;
   HudText::SetLine(kStatusSlot, l);
 }
 

@@ -57,6 +57,7 @@ class BuilderKeyBindings : public vb::MonoBehaviour {
   bool helpShown_ = false;
   void GateBuilderInput();
   std::string lastStatus_;
+  int lastRow_ = -1;
   int gateSystem_ = 0;
   // The builder's own settings while they are switched off.
   vb::KeyCode startKey_ = vb::KeyCode::None, placeKey_ = vb::KeyCode::None;

@@ -1,6 +1,7 @@
 // gameplay_panels.h: the gameplay scene's HUD, catalogue, place-model and
-// complete panels, and the notification popup, laid out for a phone in
-// landscape on the 1920 x 1080 reference of the HUD canvas.
+// complete panels, and the notification popup, laid out for a finger in
+// touch units (ui_kit.h): the same controls, as big, on a landscape or a
+// portrait phone.
 //
 //   Gameplay* hud = MakeHud(canvas, hub);                  // /Canvas/Gameplay/...
 //   BuildPanelManager* shop = MakeCatalogue(canvas, hub, entries);   // /Canvas/BuildModel/...
@@ -24,6 +25,16 @@
 #include "shell/MainManager.h"
 
 namespace vb {
+
+// The HUD's columns in touch units: buttons of the left column and the jump,
+// BUILD's width, where the stick starts and the thumb column (jump, rise and
+// sink) ends from the right edge. Its bottom row (column, stick, jump, BUILD)
+// is 1080 units wide: a portrait phone's width.
+inline constexpr float kHudSide = 190;
+inline constexpr float kWide = 280;
+inline constexpr float kStickSide = 300;
+inline constexpr float kStickX = kEdge + kHudSide + 20;
+inline constexpr float kThumbColumn = kEdge + kWide + 20;
 
 struct CatalogueEntry {
   ShapeNames shape;

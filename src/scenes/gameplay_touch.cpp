@@ -2,9 +2,11 @@
 // phone has it (the stick, the look drag, the world tap layer, the inventory's
 // palette and its control), and the rule that hides them while the inventory is open.
 #include "build/VP1_ModelDefinitionBitByBitBuilder.h"
+#include "platform/voxel/fly_hold.h"
 #include "platform/voxel/look_drag.h"
 #include "platform/voxel/move_stick.h"
 #include "platform/voxel/world_tap.h"
+#include "scenes/gameplay_panels.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/ui_kit.h"
 #include "shell/DragDrop.h"
@@ -39,7 +41,7 @@ class InventoryWithHud : public MonoBehaviour {
 
 GameObject* MakeStick(Transform* hud, ThirdPersonController* player) {
   // Bottom left, beside the movement buttons; a corner anchor keeps it there on any screen.
-  Image* pad = AddIcon(hud, "UIMOVE", UiSprite("UI/ButtonRound"), {300, 300}, {0, 0}, {260, 40});
+  Image* pad = AddIcon(hud, "UIMOVE", UiSprite("UI/ButtonRound"), {kStickSide, kStickSide}, {0, 0}, {kStickX, kEdge});
   pad->color = {1, 1, 1, 0.22f};
   pad->raycastTarget = true;  // the pad takes the thumb
   Image* knob = AddIcon(pad->transform(), "knob", UiSprite("UI/ButtonRound"), {130, 130}, {0.5f, 0.5f}, {0, 0});
@@ -74,7 +76,9 @@ void AddTouchControls(GameplayContext& ctx) {
   };
 
   // The inventory: its control on the HUD, the palette in its frame.
-  Button* open = AddButton(hudT, "inventory", "BLOCKS", {200, 100}, {0, 1}, {30, -110}, {0.75f, 0.9f, 1, 1});
+  // Under the timer's badge at the top left.
+  Button* open = AddButton(hudT, "inventory", "BLOCKS", {200, kTouch}, {0, 1}, {kEdge, -(kEdge + 80)},
+                           {0.75f, 0.9f, 1, 1});
   Ref<InventoryWindow> inv = inventory;
   open->onClick.AddListener([inv] {
     if (inv) inv->ToggleVisibility();
@@ -101,6 +105,15 @@ void AddTouchControls(GameplayContext& ctx) {
   rule->UIDRAG = dragGo;
   rule->Touch = touchGo;
   rule->Inventory = frame;
+
+  // Rise and sink are held, as Space and Left Ctrl are.
+  if (Transform* fly = hudT->Find("flyControls"))
+    for (auto [name, direction] : {std::pair{"rise", 1.0f}, std::pair{"sink", -1.0f}})
+      if (Transform* b = fly->Find(name)) {
+        auto* hold = b->gameObject()->AddComponent<FlyHold>();
+        hold->player = ctx.player;
+        hold->direction = direction;
+      }
 
   // Key names on the HUD only for a player who has used keys.
   if (Transform* fly = hudT->Find("flyControls"))

@@ -54,6 +54,12 @@ GameObject* Group(Transform* parent, const std::string& name) {
   return go;
 }
 
+GameObject* TouchGroup(Transform* parent, const std::string& name) {
+  GameObject* go = Group(parent, name);
+  go->AddComponent<TouchFrame>();
+  return go;
+}
+
 GameObject* ScreenPanel(Transform* parent, const std::string& name, Color color) {
   GameObject* go = Group(parent, name);
   if (color.a > 0) go->AddComponent<Image>()->color = color;

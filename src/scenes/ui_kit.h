@@ -7,9 +7,18 @@
 //   AddIcon(b->transform(), "icon", UiSprite("Shapes/House"), {120, 120}, {0.5f, 0.5f}, {0, 0});
 //   AdBadge(b->transform(), "buildAdText");                            // the AD marker, hidden
 //
+//   GameObject* hud = TouchGroup(c->transform(), "Gameplay");          // touch units inside
+//   AddButton(hud->transform(), "jump", "JUMP", {190, kTouch}, {1, 0}, {-kEdge, kEdge});
+//
 // Sizes and positions are canvas units of the 1920 x 1080 reference the
-// canvas scaler fits into any screen, so a 110-unit button is a touch-sized
-// 73 pixels at 1280 x 720 and 110 on a 2400 x 1080 phone. Anchor controls to
+// canvas scaler fits into any screen. That keeps a dialog whole, but on a
+// portrait phone a unit is small (0.375 px at 720 x 1280), so the screens
+// played with a finger (the HUD, the catalogue, the blueprint) are touch
+// groups instead: there a unit is 1/1080 of the screen's short side on every
+// shape (touch_frame.h), kTouch units are 48 dp, and only the room in units
+// changes (1920 x 1080 on a 16:9 landscape phone, 1080 x 1920 in portrait,
+// less the banner). Give every control a finger needs kTouch or more on its
+// short side. Anchor controls to
 // the edges and corners of their screen, never at fixed distances from the
 // centre beyond the 1920 x 1080 design, so they stay on screen at any shape. With
 // an `anchor`, it is also the pivot; without one, positions are from the
@@ -30,6 +39,12 @@ inline constexpr Color kQuietButtonColor{0.36f, 0.55f, 0.86f, 1};
 inline constexpr Color kDangerColor{0.86f, 0.27f, 0.24f, 1};
 inline constexpr Color kTextColor{1, 1, 1, 1};
 
+// In touch groups: the least side of a control a finger needs, the margin
+// from the screen's edges, and the step from one control to the next.
+inline constexpr float kTouch = TouchFrame::kMinControl;
+inline constexpr float kEdge = 30;
+inline constexpr float kPitch = kTouch + 16;
+
 // "UI/Lock" -> the resource Sprites/UI/Lock.
 std::shared_ptr<Sprite> UiSprite(const std::string& path);
 
@@ -49,6 +64,8 @@ RectTransform* Anchor(Component* c, Vector2 anchor, Vector2 pos);
 
 // A stretched, invisible object that groups controls.
 GameObject* Group(Transform* parent, const std::string& name);
+// The same, with its children in touch units (a TouchFrame).
+GameObject* TouchGroup(Transform* parent, const std::string& name);
 // A child that fills its parent, in a dark translucent colour (clear: no picture).
 GameObject* ScreenPanel(Transform* parent, const std::string& name, Color color = kPanelColor);
 // A rounded box of that size at a position from the parent's centre.

@@ -167,6 +167,24 @@ TEST_P(TouchPlayTest, TheStickWalksWhileASecondFingerTurnsTheView) {
   EXPECT_NEAR(after.y, before.y, 1e-3) << "on the ground";
 }
 
+TEST_P(TouchPlayTest, FlyingRisesAndSinksWhileItsControlsAreHeld) {
+  Load(2);
+  engine.Step();
+  EXPECT_FALSE(Usable("/Canvas/Gameplay/flyControls/rise")) << "on foot";
+  TapOn("/Canvas/Gameplay/fly");
+  ASSERT_TRUE(WaitFor("/Canvas/Gameplay/flyControls/rise"));
+  EXPECT_FALSE(Usable("/Canvas/Gameplay/jump")) << "rise and sink take its place";
+  const PlayerLine start = Dump();
+  // Held for a second, with the thumb on the stick meanwhile; then sink for half a second.
+  Play("0 touch down 1 " + At(Centre("/Canvas/Gameplay/flyControls/rise")) + "\n0 touch down 0 " +
+       At(Centre("/Canvas/Gameplay/UIMOVE")) + "\n1 touch up 1\n1 touch up 0");
+  const PlayerLine risen = Dump();
+  Play("0 touch down 2 " + At(Centre("/Canvas/Gameplay/flyControls/sink")) + "\n0.5 touch up 2\n1 dump");
+  const PlayerLine sunk = Dump();
+  EXPECT_NEAR(risen.y - start.y, 12.0f, 0.5f) << "a second at the flying speed";
+  EXPECT_NEAR(sunk.y - risen.y, -6.0f, 0.5f) << "half a second down, then it stays";
+}
+
 TEST_P(TouchPlayTest, FromTheTitleToAFinishedBuildAndItsOrbitWithFingersOnly) {
   Load(0);
   TapOn("/Canvas/privacy/agree");

@@ -27,7 +27,8 @@
 // font.h, sprite.h, selectable.h, button.h, toggle.h, slider.h, dropdown.h,
 // input_field.h, layout_group.h, scroll_rect.h, event_system.h (handlers,
 // the pointer rule), ui_event.h (listener lists), ui_layout.h,
-// ui_draw_list.h, ui_mesh_writer.h, ui_factory.h; hud_text.h for plain
+// ui_draw_list.h, ui_mesh_writer.h, ui_factory.h, uncovered_area.h, touch_frame.h
+// (controls a finger's size on any screen); hud_text.h for plain
 // lines of text over the world.
 #pragma once
 
@@ -51,6 +52,7 @@
 #include "platform/ui/sprite_resource.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/touch_frame.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/uncovered_area.h"
 #include "platform/ui/ui_event.h"

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/touch_frame.h"
 #include "platform/ui/uncovered_area.h"
 
 namespace vb {
@@ -48,6 +49,8 @@ std::vector<Rect> g_covers;
 // The canvas's scale were the screen a landscape one of the same short side:
 // what an uncovered area may grow to (0: no limit but its own).
 float g_shortSideScale = 0;
+// Pixels per unit inside a touch frame on this pass's screen.
+float g_touchScale = 1;
 
 void FindParts(const GameObject* go, UIParts& p) {
   p = UIParts();
@@ -79,6 +82,8 @@ void FindParts(const GameObject* go, UIParts& p) {
       p.mask = true;
     } else if (auto* u = dynamic_cast<UncoveredArea*>(b)) {
       p.uncovered = u;
+    } else if (auto* t = dynamic_cast<TouchFrame*>(b)) {
+      p.touch = t;
     }
   }
 }
@@ -95,6 +100,7 @@ struct Parts {
   bool mask;
   bool hasGroups;
   UncoveredArea* uncovered;
+  TouchFrame* touch;
 };
 
 Parts Find(const GameObject* go) {
@@ -110,6 +116,7 @@ Parts Find(const GameObject* go) {
   p.mask = u.mask;
   p.hasGroups = u.canvasGroups;
   p.uncovered = UsableUI(u.uncovered);
+  p.touch = UsableUI(u.touch);
   return p;
 }
 
@@ -122,7 +129,8 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
   node.go = go;
   node.rect = parts.rt;
   Rect px = in.px;
-  float k = in.k;
+  // A touch frame's own size and its children's are in touch units.
+  float k = parts.touch && parts.rt ? g_touchScale : in.k;
   if (RectTransform* rt = parts.rt) {
     if (parts.fitter) {
       Vector2 pref = parts.group ? parts.group->PreferredSize(*rt) : PreferredSizeOf(*rt);
@@ -187,6 +195,8 @@ void Walk(UILayout& out, GameObject* go, const State& in, bool root) {
       st.k = k * std::clamp(fit, 0.01f, most);
     }
   }
+  if (TouchFrame* f = parts.rt ? parts.touch : nullptr; f && f->arrange)
+    f->arrange({st.px.width / st.k, st.px.height / st.k});
   if (parts.mask && MaskOn(go)) {
     st.clip = st.clipped ? Intersect(st.clip, px) : px;
     st.clipped = true;
@@ -262,6 +272,7 @@ void UILayout::Build(std::vector<Ref<Canvas>>& registered, int screenWidth, int 
   float h = static_cast<float>(screenHeight > 0 ? screenHeight : 1);
   PixelRect usable{0, 0, w, h};
   g_covers.clear();
+  g_touchScale = TouchFrame::ScaleFor(w, h);
   if (area) {
     usable = area->Usable(w, h);
     for (const PixelRect& r : area->AdViewRects(w, h)) g_covers.push_back({r.x, r.y, r.width, r.height});

@@ -25,6 +25,7 @@ class LayoutGroup;
 class ScrollRect;
 class Selectable;
 class Slider;
+class TouchFrame;
 class UncoveredArea;
 struct ScreenArea;
 
@@ -41,6 +42,7 @@ struct UIParts {
   Slider* slider = nullptr;
   ScrollRect* scroll = nullptr;
   UncoveredArea* uncovered = nullptr;
+  TouchFrame* touch = nullptr;
   bool canvasGroups = false;
   bool mask = false;
 };

@@ -117,7 +117,7 @@ void ThirdPersonController::Update() {
   velocity.x = horizontal.x;
   velocity.z = horizontal.z;
   if (isFlying) {
-    velocity.y = 0;
+    velocity.y = inputEnabled ? flySpeed * std::clamp(riseInput, -1.0f, 1.0f) : 0;
     if (inputEnabled && Input::GetKey(KeyCode::Space)) velocity.y = flySpeed;
     if (inputEnabled && Input::GetKey(KeyCode::LeftControl)) velocity.y = -flySpeed;
   } else {

@@ -17,6 +17,8 @@
 // or Shift) and the stick is at kRunTilt or more. The look drag adds its
 // pixels to lookInput, which the next Update turns into yaw and pitch
 // (touchLookDegrees per screen height) and clears. Keys win over the stick.
+// While flying, riseInput (held rise and sink controls: 1 rises, -1 sinks)
+// moves up or down at the flying speed, as Space and Left Ctrl do.
 #pragma once
 
 #include "platform/camera/camera_rig.h"
@@ -47,6 +49,7 @@ class ThirdPersonController : public MonoBehaviour, public CameraPoseSource {
   float touchLookDegrees = 180;    // per screen height of drag
   Vector2 moveInput;               // the stick, this frame
   Vector2 lookInput;               // drag pixels not yet turned
+  float riseInput = 0;             // while flying: 1 rises, -1 sinks
   float yaw = 0;     // degrees about +y; 0 looks along +z
   float pitch = 20;  // degrees, positive looks down
   float eyeHeight = 1.6f;

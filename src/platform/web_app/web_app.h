@@ -24,6 +24,8 @@
 //   - Audio contexts start suspended: the first tap, click or key resumes it.
 //   - F11 asks for full screen; with ?fullscreen=1 in the address the first
 //     tap does, and then locks landscape where the browser allows it.
+//   - Addresses the app opens go to a new tab; the screen is kept on (the
+//     page's wake lock) while the engine's sleepTimeout is NeverSleep.
 //   - No pointer capture for mouse look and no screenshots (--screenshot is
 //     the desktop's).
 // The first frame drawn logs "Web: first frame after N ms" (N from the page's

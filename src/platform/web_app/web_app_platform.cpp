@@ -75,7 +75,10 @@ class WebApp final : public DesktopPlatform {
   std::vector<std::pair<long, int>> fingers_;
   std::vector<KeyCode> held_;  // to let go of when the page hides mid-press
   double lastEnd_ = 0, frameMs_ = 0;
-  double pageInsets_[4] = {};  // top, right, bottom, left in CSS pixels
+  double pageInsets_[4] = {};
+  Application::URLOpener previousOpener_;
+  int sleepApplied_ = 0;  // the engine's sleepTimeout last applied; 0: none yet
+  void ApplySleepSetting(Engine& engine);  // top, right, bottom, left in CSS pixels
   bool fullscreenOnTap_ = false;
 };
 
@@ -126,6 +129,11 @@ void WebApp::Close() {
 void WebApp::Attach(Engine& engine) {
   engine_ = &engine;
   UpdateSizes(engine);
+  // A new tab, as a phone's browser beside the app (a browser may hold it back without a tap just before).
+  previousOpener_ = Application::SetURLOpener([](const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+  });
+  ApplySleepSetting(engine);
   audio_.Open();
   Listen();
   hidden_ = false;
@@ -382,15 +390,35 @@ void WebApp::SetHidden(bool hidden) {
   if (hidden) {
     ReleaseAll();
     audio_.Suspend();
-  } else if (gestured_) {
-    audio_.Resume();
+  } else {
+    if (gestured_) audio_.Resume();
+    // The browser dropped the wake lock while hidden: ask again.
+    if (sleepApplied_ == SleepTimeout::NeverSleep) sleepApplied_ = 0;
   }
   if (engine_) engine_->SetPaused(hidden);
+}
+
+// The screen stays on while the game asks it to (the page's wake lock, where
+// the browser has one). The browser lets go of the lock when the page hides.
+void WebApp::ApplySleepSetting(Engine& engine) {
+  if (engine.sleepTimeout == sleepApplied_) return;
+  sleepApplied_ = engine.sleepTimeout;
+  bool awake = sleepApplied_ == SleepTimeout::NeverSleep;
+  EM_ASM({
+    if (!navigator.wakeLock) return;
+    if ($0) {
+      navigator.wakeLock.request("screen").then(function(lock) { Module.vbWake = lock; }).catch(function() {});
+    } else if (Module.vbWake) {
+      Module.vbWake.release();
+      Module.vbWake = null;
+    }
+  }, awake ? 1 : 0);
 }
 
 bool WebApp::PumpEvents(Engine& engine) {
   engine_ = &engine;
   UpdateSizes(engine);
+  ApplySleepSetting(engine);
   return true;
 }
 
@@ -419,6 +447,10 @@ void WebApp::EndFrame(Engine& engine, bool) {
 }
 
 void WebApp::Detach(Engine&) {
+  Application::SetURLOpener(std::move(previousOpener_));
+  previousOpener_ = nullptr;
+  if (sleepApplied_ == SleepTimeout::NeverSleep) EM_ASM({ if (Module.vbWake) Module.vbWake.release(); });
+  sleepApplied_ = 0;
   ReleaseAll();
   Unlisten();
   audio_.Close();
@@ -466,6 +498,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vb_web_frame() {
 // restores it there on the way out of main).
 EM_JS(void, vb_web_run_frames, (int stackTop), {
   function tick() {
+    // A hidden page is in the background: no frames, even where the browser still gives animation frames.
+    if (document.hidden) {
+      requestAnimationFrame(tick);
+      return;
+    }
     var saved = stackSave();
     stackRestore(stackTop);
     var more = 0;

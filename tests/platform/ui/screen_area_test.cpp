@@ -1,5 +1,6 @@
 // Canvases lay out in the safe area above a shown banner, fitting their whole
-// design; uncovered areas move their children off an MREC.
+// design; uncovered areas move their children off an MREC; touch frames keep
+// their controls a finger's size on every shape.
 #include <gtest/gtest.h>
 
 #include "platform/engine/screen_area.h"
@@ -92,6 +93,47 @@ TEST_F(ScreenAreaTest, AnUncoveredAreaMovesItsChildrenOffTheMrec) {
     vb::ScreenArea::SetAdView("mrec", c.mrec ? &mrec : nullptr);
     ExpectRect(RectOf(dialog), c.dialog, c.what);
     ExpectRect(RectOf(screen), {0, 0, float(c.w), float(c.h)}, c.what);  // still covers the whole screen
+  }
+}
+
+TEST_F(ScreenAreaTest, ATouchFrameKeepsItsControlsAFingersSizeOnEveryShape) {
+  // A stretched frame with a 144-unit control in its bottom right corner, and a boxed one.
+  vb::GameObject* frame = vb::CreateUIObject("frame", canvas->transform());
+  vb::RectTransform::Of(frame)->StretchToParent();
+  vb::Vector2 room;
+  frame->AddComponent<vb::TouchFrame>()->arrange = [&room](vb::Vector2 size) { room = size; };
+  vb::GameObject* control = vb::CreateUIObject("control", frame->transform(), {144, 144});
+  auto* crt = vb::RectTransform::Of(control);
+  crt->SetAnchor({1, 0});
+  crt->anchoredPosition = {-30, 30};
+  vb::GameObject* box = vb::CreateUIObject("box", canvas->transform(), {900, 600});
+  box->AddComponent<vb::TouchFrame>();
+  struct Case {
+    const char* what;
+    int w, h;
+    float banner;
+    vb::Vector2 room;  // in touch units
+    Rect control;
+  };
+  const Case cases[] = {
+      // 48 dp at 2 px a dp (720 / 360) is 96 px, in either orientation.
+      {"landscape", 1280, 720, 0, {1920, 1080}, {1164, 20, 96, 96}},
+      {"portrait: the same size, not the canvas's 0.375", 720, 1280, 0, {1080, 1920}, {604, 20, 96, 96}},
+      {"portrait above a banner: less room, the same control", 720, 1280, 90, {1080, 1785}, {604, 110, 96, 96}},
+      {"the largest window", 3200, 1440, 0, {2400, 1080}, {2968, 40, 192, 192}},
+  };
+  for (const Case& c : cases) {
+    engine.screenWidth = c.w;
+    engine.screenHeight = c.h;
+    vb::ScreenArea::SetBanner("test", c.banner);
+    ExpectRect(RectOf(control), c.control, c.what);
+    EXPECT_NEAR(room.x, c.room.x, 0.5f) << c.what;
+    EXPECT_NEAR(room.y, c.room.y, 0.5f) << c.what;
+    // The box keeps its size in dp too: 300 x 200 dp.
+    const Rect b = RectOf(box);
+    const float dp = vb::TouchFrame::PixelsPerDp(float(c.w), float(c.h));
+    EXPECT_NEAR(b.width, 300 * dp, 0.5f) << c.what;
+    EXPECT_NEAR(b.height, 200 * dp, 0.5f) << c.what;
   }
 }
 
