@@ -4,12 +4,28 @@
 
 namespace vb {
 
+bool MeshWorkers::Available() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 MeshWorkers& MeshWorkers::Shared() {
+#ifdef __EMSCRIPTEN__
+  // The page's thread keeps its core for the frame; the build's pool of
+  // workers (PTHREAD_POOL_SIZE) holds four.
+  const unsigned cores = std::thread::hardware_concurrency();
+  static MeshWorkers pool(int(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)));
+#else
   static MeshWorkers pool(int(std::max(1u, std::thread::hardware_concurrency())));
+#endif
   return pool;
 }
 
 MeshWorkers::MeshWorkers(int threads) {
+  if (!Available()) return;
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 

@@ -1,0 +1,131 @@
+#include "platform/storage/persistent_data_web.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+#include "platform/engine/log.h"
+
+namespace {
+
+vb::web::DataReady gReady;
+bool gMounted = false;
+bool gSyncing = false;  // a write-back runs
+bool gAgain = false;    // another was asked meanwhile
+bool gWarned = false;   // one warning per run of failed write-backs
+char gError[256];
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vb_persistent_data_ready(int ok);
+EMSCRIPTEN_KEEPALIVE void vb_persistent_data_synced(int ok);
+EMSCRIPTEN_KEEPALIVE void vb_persistent_data_sync();
+}
+
+// clang-format off
+EM_JS(void, vb_idbfs_mount, (const char* dir, char* err, int errSize), {
+  var path = UTF8ToString(dir);
+  var done = function(e) {
+    if (e) stringToUTF8(String((e && e.message) || e), err, errSize);
+    _vb_persistent_data_ready(e ? 0 : 1);
+  };
+  try {
+    if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('this browser gives no IndexedDB');
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+  } catch (e) {
+    try { FS.mkdirTree(path); } catch (ignored) {}
+    setTimeout(function() { done(e); }, 0);
+    return;
+  }
+  // Hidden is the last moment a phone's browser promises; pagehide covers a desktop's close.
+  if (typeof document !== 'undefined') {
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'hidden') _vb_persistent_data_sync();
+    });
+    window.addEventListener('pagehide', function() { _vb_persistent_data_sync(); });
+  }
+  FS.syncfs(true, function(e) { done(e); });
+});
+
+EM_JS(void, vb_idbfs_push, (char* err, int errSize), {
+  FS.syncfs(false, function(e) {
+    if (e) stringToUTF8(String((e && e.message) || e), err, errSize);
+    _vb_persistent_data_synced(e ? 0 : 1);
+  });
+});
+// This emscripten's rename over an existing file leaves the replaced file in
+// the lookup table: once the new one is deleted or renamed away, the old one
+// is found again (a deleted world would come back). Every save here renames
+// over its last one, so the replaced file is dropped from the table as well.
+EM_JS(void, vb_fs_mend_rename, (), {
+  if (typeof FS === 'undefined' || FS.vbRenameMended) return;
+  FS.vbRenameMended = true;
+  var rename = FS.rename;
+  FS.rename = function(oldPath, newPath) {
+    var replaced = null;
+    try { replaced = FS.lookupPath(newPath).node; } catch (e) {}
+    rename(oldPath, newPath);
+    var moved = null;
+    try { moved = FS.lookupPath(newPath).node; } catch (e) {}
+    if (replaced && moved && replaced !== moved) FS.hashRemoveNode(replaced);
+  };
+});
+// clang-format on
+
+namespace {
+// Before main, so no file is renamed unmended.
+const int gMended = (vb_fs_mend_rename(), 0);
+}  // namespace
+
+extern "C" void vb_persistent_data_ready(int ok) {
+  gMounted = ok != 0;
+  std::string error;
+  if (!ok)
+    error = std::string("Persistent data: IndexedDB is not available (") + gError +
+            "); settings and the world last only as long as the page";
+  vb::web::DataReady ready = std::move(gReady);
+  gReady = nullptr;
+  if (ready) ready(ok != 0, error);
+}
+
+extern "C" void vb_persistent_data_synced(int ok) {
+  gSyncing = false;
+  if (!ok && !gWarned) {
+    gWarned = true;
+    vb::Debug::LogWarning(std::string("Persistent data: writing to IndexedDB failed (") + gError +
+                          "); trying again at the next save");
+  }
+  if (ok) gWarned = false;
+  if (gAgain) {
+    gAgain = false;
+    vb::web::SyncPersistentData();
+  }
+}
+
+extern "C" void vb_persistent_data_sync() { vb::web::SyncPersistentData(); }
+
+namespace vb::web {
+
+void MountPersistentData(const std::string& dir, DataReady onReady) {
+  gReady = std::move(onReady);
+  gError[0] = 0;
+  vb_idbfs_mount(dir.c_str(), gError, sizeof gError);
+}
+
+void SyncPersistentData() {
+  if (!gMounted) return;
+  if (gSyncing) {
+    gAgain = true;
+    return;
+  }
+  gSyncing = true;
+  gError[0] = 0;
+  vb_idbfs_push(gError, sizeof gError);
+}
+
+bool PersistentDataMounted() { return gMounted; }
+bool PersistentDataSyncing() { return gSyncing || gAgain; }
+
+}  // namespace vb::web
