@@ -1,7 +1,8 @@
 // The data folder's mount and write-backs against a stand-in for IndexedDB
 // (fake_idbfs.js): the game hears of the mount later, never inside the call;
 // saves ask for write-backs that never overlap and never get lost; a failing
-// write-back warns once per run of failures.
+// write-back warns once per run of failures; a main loop started from the
+// mount's callback leaves it without an error.
 // sources: src/platform/storage/settings_store_web.cpp src/platform/storage/settings_store_values.cpp src/platform/storage/persistent_data_web.cpp src/platform/engine/log.cpp
 // flags: -lidbfs.js -sEXIT_RUNTIME=0 --pre-js tests/web/fake_idbfs.js
 #include <emscripten.h>
@@ -37,6 +38,8 @@ int main() {
   vb::web::MountPersistentData("/data", [&](bool ok, const std::string& error) {
     ++ready;
     readyOk = ok && error.empty();
+    // As a main loop started here leaves: the mount's caller must not see it.
+    EM_ASM({ throw 'unwind'; });
   });
   CHECK_EQ(EM_ASM_INT({ return vbSync.mounts; }), 1);
   CHECK_EQ(Calls(), 1);

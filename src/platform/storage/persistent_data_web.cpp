@@ -25,10 +25,20 @@ EMSCRIPTEN_KEEPALIVE void vb_persistent_data_sync();
 
 // clang-format off
 EM_JS(void, vb_idbfs_mount, (const char* dir, char* err, int errSize), {
+  // The game may start its main loop from onReady, which leaves by
+  // emscripten's 'unwind'; that, and an exit, end the call here rather than
+  // reach the browser as an error.
+  var call = Module['vbIdbfsCall'] = function(fn, arg) {
+    try {
+      fn(arg);
+    } catch (e) {
+      if (e !== 'unwind' && !(typeof ExitStatus !== 'undefined' && e instanceof ExitStatus)) throw e;
+    }
+  };
   var path = UTF8ToString(dir);
   var done = function(e) {
     if (e) stringToUTF8(String((e && e.message) || e), err, errSize);
-    _vb_persistent_data_ready(e ? 0 : 1);
+    call(_vb_persistent_data_ready, e ? 0 : 1);
   };
   try {
     if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('this browser gives no IndexedDB');
@@ -42,9 +52,9 @@ EM_JS(void, vb_idbfs_mount, (const char* dir, char* err, int errSize), {
   // Hidden is the last moment a phone's browser promises; pagehide covers a desktop's close.
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function() {
-      if (document.visibilityState === 'hidden') _vb_persistent_data_sync();
+      if (document.visibilityState === 'hidden') call(_vb_persistent_data_sync, 0);
     });
-    window.addEventListener('pagehide', function() { _vb_persistent_data_sync(); });
+    window.addEventListener('pagehide', function() { call(_vb_persistent_data_sync, 0); });
   }
   FS.syncfs(true, function(e) { done(e); });
 });
@@ -52,7 +62,7 @@ EM_JS(void, vb_idbfs_mount, (const char* dir, char* err, int errSize), {
 EM_JS(void, vb_idbfs_push, (char* err, int errSize), {
   FS.syncfs(false, function(e) {
     if (e) stringToUTF8(String((e && e.message) || e), err, errSize);
-    _vb_persistent_data_synced(e ? 0 : 1);
+    Module['vbIdbfsCall'](_vb_persistent_data_synced, e ? 0 : 1);
   });
 });
 // This emscripten's rename over an existing file leaves the replaced file in
