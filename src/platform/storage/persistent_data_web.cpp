@@ -8,7 +8,9 @@
 
 namespace {
 
-vb::web::DataReady gReady;
+vb::web::DataReady gReady;  // kept: the call may never return
+bool gReadyOk = false;
+std::string gReadyError;
 bool gMounted = false;
 bool gSyncing = false;  // a write-back runs
 bool gAgain = false;    // another was asked meanwhile
@@ -89,15 +91,19 @@ namespace {
 const int gMended = (vb_fs_mend_rename(), 0);
 }  // namespace
 
+// Nothing here may need unwinding around the call of onReady: the game may
+// start its main loop from it, which never returns (emscripten leaves by a
+// JavaScript exception), and a frame of ours with something to destroy would
+// give the stack back from under the game's own.
+static void CallReady() { gReady(gReadyOk, gReadyError); }
+
 extern "C" void vb_persistent_data_ready(int ok) {
   gMounted = ok != 0;
-  std::string error;
+  gReadyOk = ok != 0;
   if (!ok)
-    error = std::string("Persistent data: IndexedDB is not available (") + gError +
-            "); settings and the world last only as long as the page";
-  vb::web::DataReady ready = std::move(gReady);
-  gReady = nullptr;
-  if (ready) ready(ok != 0, error);
+    gReadyError = std::string("Persistent data: IndexedDB is not available (") + gError +
+                  "); settings and the world last only as long as the page";
+  if (gReady) CallReady();
 }
 
 extern "C" void vb_persistent_data_synced(int ok) {

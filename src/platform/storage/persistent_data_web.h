@@ -10,6 +10,9 @@
 //   });
 //
 // onReady comes once, from the browser's event loop, never inside the call.
+// It may start the game's main loop and never return; nothing of ours is left
+// to unwind then, but onReady itself should hold no object with a destructor
+// around that call (the exception that leaves would free its stack frame).
 // After that the folder is written back to IndexedDB by SyncPersistentData,
 // which the settings store and the world save call after each save, and
 // which runs by itself when the page is hidden or left. Writes back never
