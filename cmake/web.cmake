@@ -53,14 +53,16 @@ foreach(k ${_kinds})
     list(APPEND _platform_src ${_ks})
   endif()
 endforeach()
-# The HTTP client is cpp-httplib over OpenSSL, neither of which the browser
-# has: its fetch form replaces it. Until that is in, a request links to
-# nothing (see the link flags below).
-list(FILTER _platform_src EXCLUDE REGEX "/platform/web/web_client\\.cpp$")
+# The store's SQLite and the HTTP client's cpp-httplib over OpenSSL have no
+# browser library: their browser forms (a JSON file over IndexedDB, fetch)
+# take their place.
+include(${CMAKE_SOURCE_DIR}/cmake/web_forms.cmake)
+list(REMOVE_ITEM _platform_src ${VB_NATIVE_FORMS})
 add_library(vb_platform STATIC ${_platform_src})
 target_include_directories(vb_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(vb_platform PRIVATE ${VB_WARNINGS})
 target_compile_definitions(vb_platform PRIVATE VB_ASSET_DIR="/assets")
+target_link_options(vb_platform PUBLIC ${VB_WEB_FORMS_LINK_OPTIONS})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/voxel/voxel_mesher.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 # The desktop's renderer and UI pass, as they are (WebGL 2 is GLES 3.0).
@@ -104,9 +106,3 @@ target_link_options(voxel-builder PRIVATE
 add_custom_command(TARGET voxel-builder POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web_app/index.html
           ${CMAKE_BINARY_DIR}/index.html)
-# The settings store's SQLite and the HTTP client have no browser library to
-# link yet: their calls are left unresolved (a warning at link time names
-# each) and would stop the page if made. The run keeps the store in memory
-# and the default scenario makes no request, so none is made. Drop this once
-# the browser forms of both are in.
-target_link_options(voxel-builder PRIVATE -sERROR_ON_UNDEFINED_SYMBOLS=0 -sWARN_ON_UNDEFINED_SYMBOLS=1)

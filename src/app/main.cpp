@@ -6,6 +6,7 @@
 #include "app/run.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_app/web_app.h"
+#include "platform/storage/persistent_data_web.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -26,5 +27,16 @@ int main(int argc, char** argv) {
     std::fputs(vb::UsageText().c_str(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  static vb::AppOptions gOptions;
+  gOptions = options;
+  if (gOptions.dataDir.empty()) gOptions.dataDir = "/data";
+  vb::web::MountPersistentData(gOptions.dataDir, [](bool ok, const std::string& e) {
+    if (!ok) std::fprintf(stderr, "%s\n", e.c_str());
+    vb::RunGame(gOptions);
+  });
+  return 0;
+#else
   return vb::RunGame(options);
+#endif
 }

@@ -107,12 +107,7 @@ int RunGame(const AppOptions& options) {
     Debug::SetFilter(LogLevel::Warning);
 
   SettingsStore store;
-#ifdef __EMSCRIPTEN__
-  // Until the browser's own store (IndexedDB) is in, settings last as long as the page.
-  store.OpenInMemory();
-#else
   store.Open(dataDir + "/settings.db");
-#endif
   PlayerPrefs::Use(&store);
   if (options.seed) Random::InitState(*options.seed);
 

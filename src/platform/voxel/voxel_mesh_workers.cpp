@@ -6,15 +6,23 @@
 
 namespace vb {
 
-MeshWorkers& MeshWorkers::Shared() {
-  static MeshWorkers pool(ThreadsFor(UsableCpus()));
-  return pool;
+bool MeshWorkers::Available() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return false;
+#else
+  return true;
+#endif
 }
 
-// A browser page without threads meshes each job on the main thread as it is submitted.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define VB_MESH_INLINE 1
+MeshWorkers& MeshWorkers::Shared() {
+#ifdef __EMSCRIPTEN__
+  // The build's pool of workers (PTHREAD_POOL_SIZE) holds four.
+  static MeshWorkers pool(std::min(ThreadsFor(UsableCpus()), 4));
+#else
+  static MeshWorkers pool(ThreadsFor(UsableCpus()));
 #endif
+  return pool;
+}
 
 int MeshWorkers::ThreadsFor(int cpus) { return std::max(1, cpus - 1); }
 
@@ -29,10 +37,7 @@ int MeshWorkers::UsableCpus() {
 }
 
 MeshWorkers::MeshWorkers(int threads) {
-#ifdef VB_MESH_INLINE
-  (void)threads;
-  return;
-#endif
+  if (!Available()) return;
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -46,11 +51,6 @@ MeshWorkers::~MeshWorkers() {
 }
 
 void MeshWorkers::Submit(std::shared_ptr<MeshJob> job) {
-#ifdef VB_MESH_INLINE
-  job->done_ = false;
-  Mesh(job);
-  return;
-#endif
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job->done_ = false;
