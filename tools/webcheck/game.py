@@ -21,11 +21,14 @@ function ask(pageFn, cName) {
     var M = window.Module;
     if (M && typeof M[cName] === 'function') {
       var p = M[cName]();
+      // The heap first: a build without UTF8ToString exported may still carry a stub that aborts the runtime.
+      var heap = M.HEAPU8;
+      if (heap) {
+        var end = p; while (heap[end]) ++end;
+        return new TextDecoder().decode(heap.slice(p, end));
+      }
       if (typeof M.UTF8ToString === 'function') return M.UTF8ToString(p);
-      var heap = M.HEAPU8 || (M.wasmMemory && new Uint8Array(M.wasmMemory.buffer));
-      if (!heap) return null;
-      var end = p; while (heap[end]) ++end;
-      return new TextDecoder().decode(heap.slice(p, end));
+      return null;
     }
   } catch (e) { return 'ERROR ' + e; }
   return null;
@@ -105,6 +108,11 @@ class Game:
         self.frame = None
         self.canvas = None
 
+    def reset(self):
+        """Forgets the last page's answers (before a load or a reload)."""
+        self.last = Dump("")
+        self.screen = self.frame = self.canvas = None
+
     def poll(self, with_dump=True):
         r = self.b.js(PROBE_JS, with_dump)
         self.console_sink(self.b.console())
@@ -124,8 +132,13 @@ class Game:
         return r
 
     def hooked(self):
-        r = self.poll(False)
-        return r.get("status") is not None
+        r = self.poll()
+        return r.get("status") is not None or r.get("dump") is not None
+
+    def drawn(self):
+        """The game has run a frame: by its frame count, or, without the status hook, by a laid-out UI."""
+        self.poll()
+        return (self.frame or 0) >= 1 or (self.frame is None and bool(self.last.order))
 
     def to_page(self, o):
         """The centre of a dumped rect in CSS pixels from the page's top left."""

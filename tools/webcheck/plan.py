@@ -72,6 +72,7 @@ class Check:
     def open_page(self, size, reload=False):
         w, h = size
         self.b.emulate_phone(w, h, RATIO)
+        self.game.reset()
         start = time.time()
         if reload:
             self.b.reload()
@@ -80,7 +81,7 @@ class Check:
         loaded = time.time() - start
         g = self.game
         self.wait_until("the page's hooks", lambda: g.hooked(), 60)
-        self.wait_until("the first frame", lambda: g.poll(False) and (g.frame or 0) >= 1, 60)
+        self.wait_until("the first frame", g.drawn, 60)
         first = time.time() - start
         self.log("  page loaded in %.2f s, first frame after %.2f s; canvas %s, screen %s" %
                  (loaded, first, g.canvas, g.screen))
@@ -99,6 +100,8 @@ class Check:
         f0, t0 = g.frame, time.time()
         time.sleep(seconds)
         g.poll(False)
+        if f0 is None or g.frame is None:
+            return float("nan")  # no status hook: no frame count
         return (g.frame - f0) / (time.time() - t0)
 
     def shot(self, name):
