@@ -10,6 +10,7 @@
 
 import os
 import shutil
+import threading
 import time
 
 CHROMIUM = ["/usr/lib/chromium/chromium", "/usr/bin/chromium"]
@@ -18,6 +19,31 @@ CHROMEDRIVER = ["/usr/bin/chromedriver", "/usr/lib/chromium/chromedriver"]
 
 class CannotRun(Exception):
     """What the machine lacks to run the browser at all (exit code 2, not a failed step)."""
+
+
+class PageNotAnswering(Exception):
+    """The page's main thread has not answered a call for a while (a busy loop, a blocked wait)."""
+
+
+def _bounded(seconds, what, fn, *args):
+    """fn(*args), or PageNotAnswering after `seconds`: chromedriver waits on a blocked renderer far longer than
+    a script timeout says, and nothing else would stop the check."""
+    box = {}
+
+    def run():
+        try:
+            box["value"] = fn(*args)
+        except BaseException as e:  # handed to the caller's thread
+            box["error"] = e
+
+    t = threading.Thread(target=run, daemon=True)
+    t.start()
+    t.join(seconds)
+    if t.is_alive():
+        raise PageNotAnswering("the page did not answer %s within %.0f s (its main thread is blocked)" % (what, seconds))
+    if "error" in box:
+        raise box["error"]
+    return box.get("value")
 
 
 def _first(paths):
@@ -67,10 +93,21 @@ def chromium_flags(profile_dir):
 
 
 class Browser:
+    CALL_LIMIT = 45  # seconds one call to the page may take
+
     def __init__(self, driver, service):
         self.driver = driver
         self.service = service
-        self._seen = 0
+        self.hung = False
+
+    def _call(self, what, fn, *args, limit=None):
+        if self.hung:
+            raise PageNotAnswering("the page stopped answering earlier")
+        try:
+            return _bounded(limit or self.CALL_LIMIT, what, fn, *args)
+        except PageNotAnswering:
+            self.hung = True
+            raise
 
     @staticmethod
     def launch(profile_dir, log_path=os.devnull):
@@ -99,7 +136,7 @@ class Browser:
         return Browser(driver, service)
 
     def cdp(self, method, params=None):
-        return self.driver.execute_cdp_cmd(method, params or {})
+        return self._call(method, self.driver.execute_cdp_cmd, method, params or {})
 
     def emulate_phone(self, width, height, ratio):
         portrait = height >= width
@@ -113,13 +150,13 @@ class Browser:
         self.cdp("Emulation.setEmitTouchEventsForMouse", {"enabled": True, "configuration": "mobile"})
 
     def open(self, url):
-        self.driver.get(url)
+        self._call("the load", self.driver.get, url, limit=90)
 
     def reload(self):
-        self.driver.refresh()
+        self._call("the reload", self.driver.refresh, limit=90)
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self._call("a script", self.driver.execute_script, script, *args)
 
     # Fingers: CSS pixels from the page's top left; each touch event lists every finger still down.
     def touch(self, kind, points):
@@ -143,19 +180,27 @@ class Browser:
 
     def console(self):
         """The console lines since the last call: (level, text), level one of DEBUG INFO WARNING SEVERE."""
-        return [(e.get("level", ""), e.get("message", "")) for e in self.driver.get_log("browser")]
+        return [(e.get("level", ""), e.get("message", "")) for e in self._call("the log", self.driver.get_log, "browser")]
 
     def screenshot(self, path):
         try:
-            return self.driver.save_screenshot(path)
+            return self._call("a screenshot", self.driver.save_screenshot, path, limit=20)
         except Exception:
             return False
 
+    def png(self):
+        return self._call("a screenshot", self.driver.get_screenshot_as_png, limit=20)
+
     def quit(self):
         try:
-            self.driver.quit()
+            _bounded(15, "quit", self.driver.quit)
         except Exception:
             pass
+        # A driver stuck on a blocked renderer: end the chromedriver we started (its browser goes with it).
+        proc = getattr(self.service, "process", None)
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait(5)
 
 
 def remove_profile(path):

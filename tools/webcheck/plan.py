@@ -147,9 +147,9 @@ class Check:
 
     def orbit(self, tag):
         # The camera circles the finished build: the picture keeps changing under the complete panel.
-        a = self.b.driver.get_screenshot_as_png()
+        a = self.b.png()
         time.sleep(1.0)
-        b = self.b.driver.get_screenshot_as_png()
+        b = self.b.png()
         self.shot(tag + "-orbit")
         self.game.poll()
         if a == b:
@@ -266,7 +266,8 @@ class Check:
         self.log("      FAILED: %s" % why)
         base = os.path.join(self.out, "fail-%d-%s" % (n, fn[5:]))
         try:
-            self.b.screenshot(base + ".png")
+            if not self.b.hung:
+                self.b.screenshot(base + ".png")
             with open(base + ".dump", "w") as f:
                 f.write(self.game.last.text)
             self.log("      kept %s.png, %s.dump and %s" % (base, base, os.path.join(self.out, "console.log")))
