@@ -91,6 +91,7 @@ void AdController::StartAdController() {
   vb::PlayerPrefs::GetInt("AppOpenSplash", 0);
   vb::PlayerPrefs::SetInt("AppOpenSplash", 1);
   showMaxOpenAdOnSplashSecondTime = true;
+  vb::Screen::set_sleepTimeout(vb::SleepTimeout::NeverSleep);
   auto* review = GetComponent<InappReviewManager>();
   if (!review) review = gameObject()->AddComponent<InappReviewManager>();
   iapInstance = review;

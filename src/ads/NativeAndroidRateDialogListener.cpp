@@ -5,6 +5,7 @@
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
 #include "ads/InappReviewManager.h"
+#include "ads/RateDialogResources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -38,6 +39,9 @@ void NativeAndroidRateDialogListener::rateInStoreClicked() {
   if (index >= 3) {
     // The review sheet leaves the app; coming back must not bring an app-open ad.
     AdConstants::IsAdWasShowing = true;
+    // The loading screen covers the wait for the store's sheet.
+    if (RateDialogResources::Has(RateDialogResources::kLoadingScreen))
+      RateDialogResources::Instantiate(RateDialogResources::kLoadingScreen);
     if (AdController::instance)
       if (InappReviewManager* iap = AdController::instance->iapInstance.get()) iap->StartCoroutine(iap->requireRate());
     AdConstants::userHasRatedApp();

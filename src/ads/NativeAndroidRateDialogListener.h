@@ -9,7 +9,9 @@
 //
 // A star's number is its object's name, counted from 0; a name that is not
 // such a number (or names no star) is ignored with a warning. `index` 3 or
-// more is a high rating.
+// more is a high rating; its rate button opens the loading screen
+// (RateDialogResources::kLoadingScreen, when the scenes made one) and starts
+// the store's review.
 #pragma once
 
 #include <cstdint>

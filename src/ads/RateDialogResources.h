@@ -18,6 +18,8 @@ class RateDialogResources {
  public:
   static inline const std::string kLandscape = "NativeAndroidRateDialogMenu";
   static inline const std::string kPortrait = "PotraitNativeAndroidRateDialogMenu";
+  // The loading screen after a high rating (a root carrying IOSRateMenuSupportManager).
+  static inline const std::string kLoadingScreen = "IOSRateMenuSupport";
 
   using Builder = std::function<vb::GameObject*()>;
   // Replaces the builder of that name; an empty builder removes it.

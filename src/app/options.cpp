@@ -27,7 +27,7 @@ std::string UsageText() {
   return "usage: voxel-builder [options]\n"
          "  --headless          run without a window (manual clock)\n"
          "  --frames N          run N frames, then quit\n"
-         "  --dt S              fixed frame step in seconds (default 1/60)\n"
+         "  --dt S              fixed frame step in seconds (default 1/60; in a window: the wall clock)\n"
          "  --data-dir DIR      where settings, the world and the log live\n"
          "  --log all|warning   log filter at start; all keeps it open for the run\n"
          "  --log-time          prefix log lines with frame and game time\n"
@@ -90,6 +90,7 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
     } else if (a == "--dt") {
       if (!value(v)) return false;
       if (!ToDouble(v, o.dt) || !(o.dt > 0 && o.dt <= 1)) return error = "--dt: a step in seconds above 0 and at most 1: " + v, false;
+      o.dtGiven = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--log") {

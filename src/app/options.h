@@ -18,6 +18,7 @@ struct AppOptions {
   bool headless = false;
   int frames = -1;           // -1: until quit
   double dt = 1.0 / 60.0;    // the manual clock's step
+  bool dtGiven = false;      // a window then steps by dt too, instead of following the wall clock
   std::string dataDir;       // empty: the default data folder
   bool logWarningsOnly = false;
   bool logAll = false;       // --log all: the filter pinned open for the run

@@ -106,7 +106,8 @@ int RunGame(const AppOptions& options) {
 
   ManualClock manual(options.dt);
   RealClock real;
-  Clock* clock = desktop ? static_cast<Clock*>(&real) : &manual;
+  // A window follows the wall clock unless --dt fixes its step: frames then come as fast as they are drawn.
+  Clock* clock = desktop && !options.dtGiven ? static_cast<Clock*>(&real) : &manual;
   int status = 0;
   {
     // The simulated platform outlives the engine: the game's objects let go
@@ -144,12 +145,21 @@ int RunGame(const AppOptions& options) {
       if (desktop) desktop->Attach(engine);
       // --realtime: the manual clock's frames, each waited for on the wall clock.
       const bool paced = !desktop && options.realtime;
-      const auto pacedStart = std::chrono::steady_clock::now();
+      auto pacedStart = std::chrono::steady_clock::now();
+      const auto wallSeconds = [](double s) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+      };
+      // A script's `background S`: the time really passes where the wall clock rules (a window on it, --realtime),
+      // and a stepped clock is moved on by it.
+      script.SetBackgroundWait([&, paced](Engine&, double seconds) {
+        if (clock == &manual) manual.Advance(seconds);
+        if (clock == &real || paced) std::this_thread::sleep_for(wallSeconds(seconds));
+        if (paced) pacedStart += wallSeconds(seconds);
+      });
       for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.quitRequested(); ++frame) {
         if (desktop && !desktop->PumpEvents(engine)) break;
         if (paced)
-          std::this_thread::sleep_until(pacedStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                         std::chrono::duration<double>(frame * options.dt)));
+          std::this_thread::sleep_until(pacedStart + wallSeconds(frame * options.dt));
         script.BeforeFrame(engine);
         engine.Step();
         // The last frame, by count or by a quit (a script's), is the one a screenshot shows.

@@ -415,6 +415,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       if (e.text.empty()) return fail("empty push title");
     } else if (act == "dump" && w.size() == 3) {
       e.kind = ScriptEvent::Kind::Dump;
+    } else if (act == "background") {
+      // A day at most: longer is no test a phone would meet, and a typo's 1e9 would hang a real-time run.
+      if (w.size() != 4 || !ToNumber(w[3], e.value) || e.value < 0 || e.value > 86400)
+        return fail("expected 'background SECONDS' (0 to 86400)");
+      e.kind = ScriptEvent::Kind::Background;
     } else if (act == "pause" && w.size() == 3) {
       e.kind = ScriptEvent::Kind::Pause;
     } else if (act == "resume" && w.size() == 3) {
@@ -455,6 +460,9 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(
   print_ = [](const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
+  };
+  spendInBackground_ = [](Engine& engine, double seconds) {
+    if (auto* manual = dynamic_cast<ManualClock*>(engine.clock())) manual->Advance(seconds);
   };
 }
 
@@ -506,6 +514,12 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
       case ScriptEvent::Kind::Ad: pendingUI_.push_back(e); break;
       case ScriptEvent::Kind::Pause: engine.SetPaused(true); break;
       case ScriptEvent::Kind::Resume: engine.SetPaused(false); break;
+      case ScriptEvent::Kind::Background:
+        // As a phone: the pause, no frames while real time goes on, the resume.
+        engine.SetPaused(true);
+        spendInBackground_(engine, e.value);
+        engine.SetPaused(false);
+        break;
       case ScriptEvent::Kind::Quit: engine.RequestQuit(); break;
       case ScriptEvent::Kind::Push:
         if (auto* push = dynamic_cast<SimPushMessaging*>(&PushMessaging::Current()))

@@ -16,6 +16,7 @@
 //   at 3.9 dump
 //   at 4 pause
 //   at 5 resume
+//   at 5.5 background 600
 //   at 6 ad interstitial Inter_Setting
 //   at 6.5 ad rewarded Get_Houses_Formats
 //   at 7 ad mrec Setting_mrec
@@ -76,6 +77,16 @@
 //   ad rate                     input step, as a tap on a screen's control
 //                               would. PLACEMENT is one word (%XX escapes).
 //
+//   pause, resume               the app's pause and resume events alone;
+//                               frames go on
+//   background S                the app in the background for S seconds of
+//                               real time (0 to 86400), as a phone has it:
+//                               the pause event, no frames while the real
+//                               clock moves on by S, then the resume event,
+//                               all before the coming frame; the game clock
+//                               (and the script's times) move on by at most
+//                               one capped step
+//
 //   push TITLE | BODY           a push notification from the simulated push
 //                               service, received in a later frame as a
 //                               remote one is (the rest of the line split at
@@ -100,7 +111,8 @@
 namespace vb {
 
 struct ScriptEvent {
-  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad, Push, Touch } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Click, Pause, Resume, Quit, Tap, Type, Select, Drag, Dump, Ad, Push, Touch, Background } kind =
+      Kind::Key;
   enum class AdCall { Interstitial, Rewarded, Mrec, MrecHide, Banner, Rate } ad = AdCall::Interstitial;
   double at = 0;
   bool down = false;
@@ -111,7 +123,7 @@ struct ScriptEvent {
   std::string target;  // drag's destination, as written
   std::string text;    // type, unescaped; an ad's placement, unescaped; a push's title
   std::string body;    // a push's body, unescaped
-  double value = 0;    // select
+  double value = 0;    // select; background's seconds
   int finger = 0;      // touch: the finger's id
   TouchPhase phase = TouchPhase::Began;  // touch: down, move, up
   int line = 0;
@@ -147,6 +159,10 @@ class ScriptPlayer {
   bool finished() const { return next_ >= events_.size() && later_.empty() && pendingUI_.empty(); }
   // Where dump lines go; standard output by default.
   void SetOutput(std::function<void(const std::string&)> print) { print_ = std::move(print); }
+  // How `background S` lets S seconds of real time pass: by default a manual
+  // clock is moved on (a real one is left as it is); a run paced by the wall
+  // clock waits too.
+  void SetBackgroundWait(std::function<void(Engine&, double)> wait) { spendInBackground_ = std::move(wait); }
 
  private:
   void RunUI(Engine& engine, const ScriptEvent& e);
@@ -164,6 +180,7 @@ class ScriptPlayer {
   Engine* engine_ = nullptr;
   int uiSystem_ = 0;
   std::function<void(const std::string&)> print_;
+  std::function<void(Engine&, double)> spendInBackground_;
 };
 
 }  // namespace vb

@@ -1,5 +1,7 @@
 #include "app/sim_platform.h"
 
+#include "platform/engine/engine.h"
+
 namespace vb {
 namespace {
 
@@ -18,6 +20,12 @@ BannerSdkSimSettings Banner(const SimScenario& s, uint32_t seed) {
   return b;
 }
 
+PermissionSimSettings Permission(const SimScenario& s) {
+  PermissionSimSettings p = s.permission;
+  if (Engine* e = Engine::Current(); e && !e->dataDir.empty()) p.memoryFile = e->dataDir + "/permissions.json";
+  return p;
+}
+
 }  // namespace
 
 SimPlatform::SimPlatform(const SimScenario& s, uint32_t seed, bool headless)
@@ -31,6 +39,7 @@ SimPlatform::SimPlatform(const SimScenario& s, uint32_t seed, bool headless)
       dependencies(s.dependencies),
       remote(s.remote),
       push(s.push),
-      android(s.permission) {}
+      android(Permission(s)),
+      browser(s.browser) {}
 
 }  // namespace vb

@@ -6,6 +6,8 @@
 //   vb::SimPlatform sims(scenario, seed);      // MediationSdk::Current() is sims.mediation, ...
 //   sims.push.Push("Title", "Body");           // the services too: RemoteConfigService::Current() is sims.remote
 //
+// The permission answers are remembered in the current engine's data
+// folder ("permissions.json"), when it has one, as a phone remembers them.
 // The seed is the scenario's own when it has one, else the one given. A
 // headless run has no one at the screen: unless the scenario sets
 // mediation.viewer, a viewer closes each interactive ad half a second after
@@ -39,6 +41,8 @@ class SimPlatform {
   SimPushMessaging push;
   SimCrashCollection crash;
   SimAndroidBridge android;
+  // The URL opener while it lives (a window's own opener replaces it while attached).
+  SimBrowser browser;
 };
 
 }  // namespace vb

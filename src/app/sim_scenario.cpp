@@ -335,6 +335,11 @@ void ParsePermission(const json& j, const std::string& p, SimScenario& s) {
   IfHas(j, "latency", p, [&](const json& v, const std::string& q) { s.permission.latency = Seconds(v, q); });
 }
 
+void ParseBrowser(const json& j, const std::string& p, SimScenario& s) {
+  Object(j, p, {"returnAfter"});
+  IfHas(j, "returnAfter", p, [&](const json& v, const std::string& q) { s.browser.returnAfter = MaybeSeconds(v, q); });
+}
+
 struct SimSection {
   const char* name;
   std::function<void(const json&, const std::string&, SimScenario&)> parse;
@@ -346,7 +351,7 @@ const std::vector<SimSection>& SimSections() {
       {"device", ParseDevice},       {"network", ParseNetwork}, {"mediation", ParseMediation},
       {"bannerSdk", ParseBannerSdk}, {"nativeAds", ParseNativeAds}, {"alert", ParseAlert},
       {"review", ParseReview},       {"dependencies", ParseDependencies}, {"remote", ParseRemote},
-      {"push", ParsePush},           {"permission", ParsePermission},
+      {"push", ParsePush},           {"permission", ParsePermission}, {"browser", ParseBrowser},
   };
   return sections;
 }

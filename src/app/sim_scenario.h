@@ -25,6 +25,7 @@
 #include "platform/ads/sim_native_ads.h"
 #include "platform/device/sim_android_bridge.h"
 #include "platform/device/sim_device.h"
+#include "platform/dialogs/sim_browser.h"
 #include "platform/dialogs/sim_dialogs.h"
 #include "platform/dialogs/sim_review.h"
 #include "platform/services/sim_dependency_check.h"
@@ -49,6 +50,7 @@ struct SimScenario {
   RemoteSimSettings remote;
   PushSimSettings push;
   PermissionSimSettings permission;
+  BrowserSimSettings browser;
   // Whether mediation.viewer was given (headless runs have a viewer unless it was).
   bool viewerSet = false;
   nlohmann::json raw = nlohmann::json::object();

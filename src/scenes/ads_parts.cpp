@@ -1,6 +1,7 @@
 #include "scenes/ads_parts.h"
 
 #include "ads/AdsRemote.h"
+#include "ads/IOSRateMenuSupportManager.h"
 #include "ads/InternetCheck.h"
 #include "ads/NativeAndroidRateDialogListener.h"
 #include "ads/PluginCallbacksTest.h"
@@ -31,6 +32,7 @@ void ConnectAdsToScenes() {
   AdsRemote::Rate_us_popup = [] { return ZorbRemoteConfig::Rate_us_popup; };
   RateDialogResources::Register(RateDialogResources::kLandscape, [] { return MakeRateDialog(false); });
   RateDialogResources::Register(RateDialogResources::kPortrait, [] { return MakeRateDialog(true); });
+  RateDialogResources::Register(RateDialogResources::kLoadingScreen, [] { return MakeRateLoadingScreen(); });
 }
 
 GameObject* AddAdCallbacks() {
@@ -98,6 +100,25 @@ GameObject* MakeRateDialog(bool portrait) {
   d->exitButton->onClick.AddListener([dl] {
     if (dl) dl->laterBtnClicked();
   });
+  return root;
+}
+
+GameObject* MakeRateLoadingScreen() {
+  // Above the rate dialog it follows.
+  Canvas* canvas = SceneCanvas(RateDialogResources::kLoadingScreen, 41);
+  canvas->sortingOrder = 41;
+  GameObject* root = canvas->gameObject();
+  auto* m = root->AddComponent<IOSRateMenuSupportManager>();
+  GameObject* dim = ScreenPanel(root->transform(), "dim", {0, 0, 0, 0.6f});
+  Box(dim->transform(), "Frame", {900, 420}, {0, 0}, {0.16f, 0.2f, 0.32f, 0.98f});
+  m->txt_Loading = Label(dim->transform(), "txt_Loading", "Loading...", 56, {800, 90}, {0, 0});
+  Text* ok = Label(dim->transform(), "txt_Ok", "Thank you for rating!", 52, {800, 90}, {0, 80});
+  m->txt_Ok = ok;
+  Button* okButton = TextButton(ok->transform(), "okButton", "OK", {300, 110}, {0, -150});
+  okButton->onClick.AddListener([m = Ref<IOSRateMenuSupportManager>(m)] {
+    if (m) m->okButtonCLicked();
+  });
+  ok->gameObject()->SetActive(false);
   return root;
 }
 

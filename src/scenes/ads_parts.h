@@ -4,6 +4,7 @@
 //   AddAdCallbacks();                // the controller's answers, kept across loads (a later one destroys itself)
 //   AddInternetCheck(canvas);        // the connectivity check with its retry strip under the canvas
 //   GameObject* d = MakeRateDialog(false);   // what "NativeAndroidRateDialogMenu" loads
+//   MakeRateLoadingScreen();                 // what "IOSRateMenuSupport" loads
 //
 // Paths are listed in docs/ui-paths.md.
 #pragma once
@@ -20,5 +21,9 @@ InternetCheck* AddInternetCheck(Transform* canvas);
 // The rate dialog on its own canvas above the game: a root named after its
 // resource carrying NativeAndroidRateDialogListener.
 GameObject* MakeRateDialog(bool portrait);
+// The loading screen after a high rating, above the rate dialog: a root named
+// "IOSRateMenuSupport" carrying IOSRateMenuSupportManager, with "txt_Loading"
+// and "txt_Ok" (holding "okButton") under "dim".
+GameObject* MakeRateLoadingScreen();
 
 }  // namespace vb

@@ -1,5 +1,11 @@
 #include "scenes/menu_scene.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+
 #include "ads/RateUsMenu.h"
 #include "platform/render/render.h"
 #include "scenes/ads_parts.h"
@@ -51,7 +57,7 @@ InputField* Field(Transform* parent, const std::string& name, const std::string&
   return f;
 }
 
-void BuildPrivacy(Transform* canvas, UIMenu* menu) {
+void BuildPrivacy(Transform* canvas, UIMenu* menu, const std::string& privacyURL) {
   GameObject* screen = Dialog(canvas, "privacy", "Privacy", {1300, 800});
   Label(screen->transform(), "Body",
         "We use your device's identifier to show ads and to count how the game is played. "
@@ -59,7 +65,7 @@ void BuildPrivacy(Transform* canvas, UIMenu* menu) {
         40, {1120, 300}, {0, 60});
   auto* pp = screen->AddComponent<PrivacyPolicy>();
   pp->panel = screen;
-  pp->privacyURL = kPrivacyURL;
+  pp->privacyURL = privacyURL;
   pp->agree = TextButton(screen->transform(), "agree", "Agree", {400, 120}, {230, -270});
   pp->visitPolicy = TextButton(screen->transform(), "visitPolicy", "Read policy", {400, 120}, {-230, -270},
                                kQuietButtonColor);
@@ -251,6 +257,24 @@ void BuildSplashScene(Engine&, const SceneSettings&) {
   AddServicesObject(BuildAdsObject());
 }
 
+std::string PrivacyPageURL(const std::string& assetDir) {
+  std::error_code ec;
+  std::filesystem::path page = std::filesystem::absolute(std::filesystem::path(assetDir) / ".." / "docs" / "privacy.html", ec);
+  const std::string path = page.lexically_normal().generic_string();
+  // Bytes outside a path's plain characters are escaped, so the address survives any folder name.
+  std::string url = "file://";
+  for (unsigned char ch : path) {
+    if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
+      url += static_cast<char>(ch);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", ch);
+      url += buf;
+    }
+  }
+  return url;
+}
+
 void BuildMenuScene(Engine&, const SceneSettings& settings) {
   GameAudio::ApplyStoredSwitches();
   GameObject* camGo = GameObject::Create("Main Camera");
@@ -266,7 +290,7 @@ void BuildMenuScene(Engine&, const SceneSettings& settings) {
   auto* menu = canvas->gameObject()->AddComponent<UIMenu>();
   menu->mainCam = cam;
   BuildMenuPanel(c, menu);
-  BuildPrivacy(c, menu);
+  BuildPrivacy(c, menu, PrivacyPageURL(settings.assetDir));
   BuildAvatars(c, menu);
   BuildProfile(c, menu);
   BuildSettingsAndExit(c, menu);

@@ -12,6 +12,8 @@
 // /Canvas/menuPanel/playBtn (docs/ui-paths.md lists them).
 #pragma once
 
+#include <string>
+
 #include "platform/engine/engine.h"
 #include "scenes/scenes.h"
 
@@ -20,7 +22,9 @@ namespace vb {
 void BuildSplashScene(Engine& engine, const SceneSettings& settings);
 void BuildMenuScene(Engine& engine, const SceneSettings& settings);
 
-// Where the privacy notice's "visit" control points.
-inline constexpr const char* kPrivacyURL = "https://voxel-builder.example/privacy";
+// Where the privacy notice's "Read policy" control points: the game's own
+// page, docs/privacy.html beside the assets folder, as a file:// address
+// (until the game has a site).
+std::string PrivacyPageURL(const std::string& assetDir);
 
 }  // namespace vb

@@ -1,5 +1,6 @@
 #include "shell/PrivacyPolicy.h"
 
+#include "ads/AdConstants.h"
 #include "ads/AdsManager.h"
 #include "analytics/ZorbRemoteConfig.h"
 #include "shell/GamePrefs.h"
@@ -10,7 +11,12 @@ void PrivacyPolicy::Start() {
     agree->onClick.AddListener([this] {
       if (!running_.IsRunning()) running_ = StartCoroutine(Agree());
     });
-  if (visitPolicy) visitPolicy->onClick.AddListener([this] { vb::Application::OpenURL(privacyURL); });
+  if (visitPolicy)
+    visitPolicy->onClick.AddListener([this] {
+      // The page is ours: coming back from it is no return for an app-open ad.
+      AdConstants::IsAdWasShowing = true;
+      vb::Application::OpenURL(privacyURL);
+    });
 }
 
 vb::Routine PrivacyPolicy::Agree() {

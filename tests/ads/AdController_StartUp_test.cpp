@@ -66,6 +66,7 @@ TEST_F(StartUpTest, CreationConsentSessionThenStartThenReadyInOrderAndEachOnce) 
   EXPECT_EQ(deviceSettingsAt, 3) << "before the SDK starts, so it can switch formats off";
   EXPECT_EQ(vb::PlayerPrefs::GetInt("AppOpenSplash", 0), 1);
   EXPECT_TRUE(ads->showMaxOpenAdOnSplashSecondTime);
+  EXPECT_EQ(vb::Screen::sleepTimeout(), vb::SleepTimeout::NeverSleep);
   EXPECT_TRUE(ads->iapInstance);
   EXPECT_EQ(ads->iapInstance.get(), go->GetComponent<InappReviewManager>());
 

@@ -20,7 +20,7 @@ namespace {
 using RunResult = vbtest::ProcessRun;
 
 RunResult RunBinary(const std::string& args, const std::string& env = "") {
-  return vbtest::RunCommand((env.empty() ? "" : env + " ") + std::string(VB_BINARY) + " " + args);
+  return vbtest::RunCommand((env.empty() ? "" : env + " ") + vbtest::Program(VB_BINARY) + " " + args);
 }
 
 // Game time of the first log line (run with --log-time) that holds `text`; -1 when none.
@@ -139,6 +139,18 @@ TEST(Binary, ScriptTimesFollowTheCappedClockOfALargeDt) {
   EXPECT_EQ(frame, 15) << "0.2 s per frame";
   EXPECT_NEAR(time, 3.0, 1e-3);
   fs::remove_all(d);
+}
+
+// --dt in a window steps its game clock too, so frame N of a screenshot shows the same moment on any machine.
+TEST(Binary, AWindowGivenDtStepsByIt) {
+  fs::path d = TempDir("window-dt");
+  RunResult r = RunBinary("--scene 2 --dt 0.05 --frames 40 --log-time --data-dir " + (d / "data").string() +
+                              " --screenshot " + (d / "shot.png").string(),
+                          "SDL_VIDEODRIVER=offscreen");
+  fs::remove_all(d);
+  if (r.status == 1 && r.out.find("no display") != std::string::npos) GTEST_SKIP() << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("I 40 2.000 Screenshot written: "), std::string::npos) << r.out;
 }
 
 TEST(Script, ParsesEveryKindOfLine) {

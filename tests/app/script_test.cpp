@@ -450,3 +450,46 @@ TEST_F(ScriptUITest, DumpPrintsTheActiveTreeOneWordPathsFirst) {
 }
 
 }  // namespace
+
+namespace {
+class PauseProbe : public MonoBehaviour {
+ public:
+  std::vector<std::pair<bool, double>> heard;  // paused, real time
+  void OnApplicationPause(bool paused) override { heard.push_back({paused, Time::realtimeSinceStartup()}); }
+};
+}  // namespace
+
+// `background S`: the pause, S seconds of real time with no frame, the
+// resume, all before the coming frame; the game clock and the script's
+// times move on by one capped step only.
+TEST(ScriptPlayer, BackgroundPausesLetsRealTimePassWithoutFramesAndResumes) {
+  ManualClock clock(0.1);
+  Engine engine(&clock);
+  auto* p = GameObject::Create("P")->AddComponent<PauseProbe>();
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseScript("at 1 background 600\nat 1.2 key down E\n", events, error)) << error;
+  ScriptPlayer player(std::move(events));
+  int64_t framesAt = -1;
+  double keyAt = -1, keyReal = -1;
+  for (int i = 0; i < 20; ++i) {
+    player.BeforeFrame(engine);
+    if (!p->heard.empty() && framesAt < 0) framesAt = engine.frameCount();
+    engine.Step();
+    if (Input::GetKeyDown(KeyCode::E)) keyAt = engine.unscaledTime(), keyReal = engine.realtimeSinceStartup();
+  }
+  ASSERT_EQ(p->heard.size(), 2u);
+  EXPECT_TRUE(p->heard[0].first);
+  EXPECT_FALSE(p->heard[1].first);
+  EXPECT_NEAR(p->heard[1].second - p->heard[0].second, 600, 1e-3);
+  EXPECT_EQ(framesAt, 9) << "before the frame that reaches 1 s";
+  // The frame after the return steps the capped 0.2 s: 1.1, then 1.2 a frame later.
+  EXPECT_NEAR(keyAt, 1.2, 1e-6);
+  EXPECT_NEAR(keyReal, 601.1, 1e-3);
+
+  for (const char* bad : {"at 1 background", "at 1 background -1", "at 1 background 86401", "at 1 background 5 s"}) {
+    std::vector<ScriptEvent> ev;
+    EXPECT_FALSE(ParseScript(bad, ev, error)) << bad;
+    EXPECT_NE(error.find("expected 'background SECONDS'"), std::string::npos) << error;
+  }
+}

@@ -33,7 +33,7 @@ class ServicesBinaryTest : public ::testing::Test {
 
   vbtest::ProcessRun Run(const std::string& scenario, const std::string& args, const std::string& script = "") {
     std::ofstream(dir / "sim.json") << scenario;
-    std::string line = std::string(VB_BINARY) + " --headless --log all --data-dir " + (dir / "data").string() +
+    std::string line = vbtest::Program(VB_BINARY) + " --headless --log all --data-dir " + (dir / "data").string() +
                        " --sim " + (dir / "sim.json").string() + " --trace " + (dir / "trace.jsonl").string() + " " +
                        args;
     if (!script.empty()) {

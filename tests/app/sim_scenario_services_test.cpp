@@ -70,7 +70,7 @@ TEST(SimScenarioServices, MistakesAreNamedByTheirPlace) {
       {R"({"permission": {"answer": "yes"}})", "permission.answer: \"granted\", \"denied\" or \"never\", not \"yes\""},
       {R"({"permission": {"answer": "granted", "latency": null}})", "permission.latency: a number of seconds, 0 or more, not null"},
       {R"({"permissions": {}})", "permissions: unknown member (known: seed, device, network, mediation, bannerSdk, "
-                                 "nativeAds, alert, review, dependencies, remote, push, permission)"},
+                                 "nativeAds, alert, review, dependencies, remote, push, permission, browser)"},
   };
   for (const Case& c : cases) {
     vb::SimScenario s;

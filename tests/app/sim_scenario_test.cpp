@@ -1,6 +1,7 @@
 // The --sim scenario: the documented example, the defaults, and every kind
 // of mistake named by its place; the binary treats a bad one as a bad option.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -142,28 +143,29 @@ TEST(SimScenario, OptionsTakeTheScenarioTheTraceAndThePinnedLog) {
 }
 
 TEST(SimScenario, TheBinaryExitsTwoWithTheReasonAndPlace) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vb-sim-scenario";
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vb-sim-scenario-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string bad = (dir / "bad.json").string();
   std::ofstream(bad) << R"({"mediation": {"rewarded": {"loads": [{}, {"latency": -1}]}}})";
-  vbtest::ProcessRun r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 1 --sim '" + bad + "'");
+  vbtest::ProcessRun r = vbtest::RunCommand(vbtest::Program(VB_BINARY) + " --headless --frames 1 --sim '" + bad + "'");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("--sim " + bad + ": mediation.rewarded.loads[1].latency: a number of seconds"), std::string::npos)
       << r.out;
-  r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 1 --sim '" + (dir / "missing.json").string() + "'");
+  r = vbtest::RunCommand(vbtest::Program(VB_BINARY) + " --headless --frames 1 --sim '" + (dir / "missing.json").string() + "'");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("cannot read the file"), std::string::npos) << r.out;
-  r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 1 --trace /nonexistent-dir/t.jsonl");
+  r = vbtest::RunCommand(vbtest::Program(VB_BINARY) + " --headless --frames 1 --trace /nonexistent-dir/t.jsonl");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("--trace"), std::string::npos) << r.out;
   // The documented example runs, and the trace it leaves is JSON lines.
   const std::string good = (dir / "good.json").string(), trace = (dir / "trace.jsonl").string();
   std::ofstream(good) << SimDocsExample();
-  r = vbtest::RunCommand(std::string(VB_BINARY) + " --headless --frames 30 --sim '" + good + "' --trace '" + trace + "'");
+  r = vbtest::RunCommand(vbtest::Program(VB_BINARY) + " --headless --frames 30 --sim '" + good + "' --trace '" + trace + "'");
   EXPECT_EQ(r.status, 0) << r.out;
   std::ifstream in(trace);
   ASSERT_TRUE(in);
   for (std::string line; std::getline(in, line);) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace vbtest {
 using ToolRun = ProcessRun;
 
 inline ToolRun RunTool(const std::string& tool, const std::string& args) {
-  return RunCommand("'" + tool + "' " + args);
+  return RunCommand(Program(tool) + " " + args);
 }
 
 inline std::filesystem::path ScratchDir(const std::string& name) {

@@ -336,7 +336,7 @@ void BM_VoxelRaycast10(benchmark::State& state) {
     int top = 63;
     while (top > 0 && !world.HasVoxel(CellOf({o.x, double(top), o.z}))) --top;
     o.y = top + 4.5 + unit(rng);
-    Vector3 d(float(unit(rng)), -1.0f, float(unit(rng)));
+    Vector3 d{float(unit(rng)), -1.0f, float(unit(rng))};
     RaycastHit h = world.Raycast(o, d, 1000);
     if (!h.hit) continue;
     const Vector3Int c = CellOf(o);

@@ -1,6 +1,7 @@
 #include "app/soak/monkey.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/script.h"
 #include "platform/ui/ui.h"
@@ -88,10 +89,6 @@ void Monkey::BeforeFrame() {
       ++it;
     }
   }
-  if (resumeIn_ >= 0 && --resumeIn_ < 0) {
-    engine_.SetPaused(false);
-    last_ = "resume";
-  }
   // Most frames the player only watches.
   if (Real() < 0.8) return;
   ++actions_;
@@ -108,11 +105,9 @@ void Monkey::BeforeFrame() {
     WalkIntoZone();
   else if (r < 0.96)
     Type();
-  else if (resumeIn_ < 0 && r < 0.975) {
-    engine_.SetPaused(true);
-    resumeIn_ = Int(1, 600);
-    last_ = "pause";
-  } else {
+  else if (r < 0.975)
+    Background();
+  else {
     last_ = "wait";
   }
 }
@@ -223,11 +218,20 @@ void Monkey::Type() {
   last_ = "type " + std::to_string(text.size()) + " bytes";
 }
 
+void Monkey::Background() {
+  // Mostly a glance at another app; now and then the phone is put away for minutes.
+  const double seconds = Real() < 0.9 ? Int(1, 600) / 30.0 : Int(60, 900);
+  engine_.SetPaused(true);
+  if (auto* manual = dynamic_cast<ManualClock*>(engine_.clock())) manual->Advance(seconds);
+  engine_.SetPaused(false);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "background %.1f s", seconds);
+  last_ = buf;
+}
+
 void Monkey::Release() {
   for (auto& [frames, e] : later_) Input::Queue(e);
   later_.clear();
-  if (resumeIn_ >= 0) engine_.SetPaused(false);
-  resumeIn_ = -1;
 }
 
 }  // namespace vb

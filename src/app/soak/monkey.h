@@ -7,8 +7,10 @@
 // control picked from the UI tree (the simulated ads' and dialogs' buttons
 // included) by a finger or the mouse, a slider or drop-down set, a key held
 // for some frames (the game's keys), a mouse click or a finger's tap, hold or
-// drag anywhere, a walk onto a reward zone, the app
-// paused and resumed, text typed into the focused field; most frames it
+// drag anywhere, a walk onto a reward zone, the app put in the background (as
+// a phone: the pause, seconds or minutes of real time without a frame, the
+// resume, all before the frame), text typed into the focused field; most
+// frames it
 // waits. Its draws come from its own stream (never the game's Random), so the
 // same seed gives the same actions at the same frames.
 #pragma once
@@ -35,9 +37,7 @@ class Monkey {
   // The last action started, for failure reports ("tap /Canvas/Gameplay/build").
   const std::string& lastAction() const { return last_; }
   int64_t actions() const { return actions_; }
-  // Whether the monkey has the app paused now.
-  bool paused() const { return resumeIn_ >= 0; }
-  // Lets go of held keys and resumes a paused app (before the run's end checks).
+  // Lets go of held keys (before the run's end checks).
   void Release();
 
  private:
@@ -49,6 +49,7 @@ class Monkey {
   void ClickAnywhere();
   void WalkIntoZone();
   void Type();
+  void Background();
   void RunUIActions();
 
   Engine& engine_;
@@ -58,7 +59,6 @@ class Monkey {
   int uiSystem_ = 0;
   // Input for later frames: frames to wait, then the event.
   std::vector<std::pair<int, InputEvent>> later_;
-  int resumeIn_ = -1;
   // Slider and drop-down values to set in the coming input step.
   struct SetAction {
     std::string path;

@@ -6,6 +6,7 @@
 
 #include "ads/AdController.h"
 #include "ads/GameplayTimerAd.h"
+#include "ads/IOSRateMenuSupportManager.h"
 #include "ads/MyAdsManager.h"
 #include "ads/NativeAndroidRateDialogListener.h"
 #include "ads/RateUsMenu.h"
@@ -32,6 +33,12 @@ bool PanelShown(Panels p) {
 }
 
 const int kGrantKey = 0, kSoundKey = 0;
+
+std::string Seconds(const nlohmann::json& line) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f s", line.value("t", 0.0));
+  return buf;
+}
 
 }  // namespace
 
@@ -103,12 +110,32 @@ void SoakChecks::OnGranted(const std::string& placement) {
 
 void SoakChecks::OnTrace(const nlohmann::json& line) {
   const std::string piece = line.value("piece", "");
+  if (piece == "app") {
+    // The return that follows a full-screen ad's close (the ad's own resume, or the player's first return when the
+    // ad closed with the app away) is the one its skip flag covers; a later return may show an app-open ad.
+    if (line.value("event", "") == "Resumed") {
+      resumeSkips_ = skipNextReturn_;
+      resumeCause_ = skipCause_;
+      skipNextReturn_ = false;
+      resumeOpen_ = true;
+    } else {
+      resumeOpen_ = false;
+    }
+    return;
+  }
   if (piece != "mediation") return;
-  const double t = line.value("t", 0.0);
   const nlohmann::json args = line.value("args", nlohmann::json::object());
   const std::string format = args.is_object() ? args.value("format", "") : "";
   if (line.contains("call")) {
     const std::string call = line["call"];
+    if (call == "ShowAppOpenAd") {
+      if (resumeOpen_ && resumeSkips_ && args.value("placement", "") == "AppOpenOnResume")
+        Fail("no app-open ad on the return right after a full-screen ad",
+             "an app-open ad shown on the return that follows " + resumeCause_);
+      // The gate sets the skip flag as it shows, for the return after this ad.
+      skipNextReturn_ = true;
+      skipCause_ = "an app-open show (" + args.value("placement", "") + ") at " + Seconds(line);
+    }
     if (call == "ShowRewardedAd") {
       // Still open, the last one was given back by the watchdog without its close: the controller decides it
       // as this one starts, paying it when its reward notice came.
@@ -126,16 +153,22 @@ void SoakChecks::OnTrace(const nlohmann::json& line) {
     ++shows_;
     for (const auto& [other, since] : onScreen_)
       if (other != format) Fail("never two full-screen ads at once", format + " displayed over " + other);
-    if (format == "APPOPEN" && t - lastFullscreenClose_ < 1.0 && lastFullscreenClose_ > 0)
-      Fail("no app-open ad within a second of a full-screen close",
-           "app-open displayed " + std::to_string(t - lastFullscreenClose_) + " s after a close");
-    onScreen_[format] = t;
+    onScreen_[format] = line.value("t", 0.0);
   } else if (event == "Hidden" || event == "DisplayFailed") {
-    if (onScreen_.erase(format) && format != "APPOPEN" && event == "Hidden") lastFullscreenClose_ = t;
+    onScreen_.erase(format);
+    // An interstitial's or rewarded ad's close sets the skip flag; an app-open ad's display failure clears it.
+    if (event == "Hidden" && format != "APPOPEN") {
+      skipNextReturn_ = true;
+      skipCause_ = "a " + format + " close at " + Seconds(line);
+    }
+    if (event == "DisplayFailed" && format == "APPOPEN") skipNextReturn_ = false;
     if (format == "REWARDED" && rewardedPending_) {
       rewardedPending_ = false;
       if (event == "Hidden" && rewardedEarned_) ++earned_;
     }
+  } else if (event == "Loaded" && format == "APPOPEN" && offerOnLoad_) {
+    // The start's offer runs the gate as a return does, and so takes the skip flag too.
+    skipNextReturn_ = false;
   } else if (event == "ReceivedReward" && format == "REWARDED" && rewardedPending_) {
     rewardedEarned_ = true;
   }
@@ -152,6 +185,7 @@ bool SoakChecks::Quiet(bool appPaused) const {
   for (RateUsMenu* m : engine_.FindObjectsOfType<RateUsMenu>())
     if (m->rateUsPanel && m->rateUsPanel->activeInHierarchy()) return false;
   if (!engine_.FindObjectsOfType<NativeAndroidRateDialogListener>().empty()) return false;
+  if (!engine_.FindObjectsOfType<IOSRateMenuSupportManager>().empty()) return false;
   if (PanelShown(Panels::Character) || PanelShown(Panels::Weapon)) return false;
   return true;
 }
@@ -159,6 +193,9 @@ bool SoakChecks::Quiet(bool appPaused) const {
 void SoakChecks::AfterFrame(bool appPaused) {
   for (const nlohmann::json& line : trace_.Objects()) OnTrace(line);
   trace_.Clear();
+  // Whether an app-open ad loading in the next frame gets the start's offer (the scene changes only at a frame's end).
+  offerOnLoad_ = AdController::instance && AdController::instance->showMaxOpenAdOnSplashSecondTime &&
+                 engine_.activeSceneIndex() == 0;
   for (const LogLine& l : log_.Lines()) {
     if (l.level < LogLevel::Error) continue;
     bool expected = false;
@@ -175,6 +212,17 @@ void SoakChecks::AfterFrame(bool appPaused) {
   for (const char* c : kCards) cards += Shown(engine_, c);
   if (cards > 1) Fail("never two full-screen ads at once", std::to_string(cards) + " ad cards on the overlay");
   if (Shown(engine_, "/SimDialogs/alert2")) Fail("never two alerts at once", "a second alert is open");
+  // A pause and a resume each arrive a frame after their screen opens or closes (one may close and the next open
+  // in the frame after); a cover left over would keep every return from the app.
+  if (screensUp_) {
+    const int up = screensUp_();
+    const bool lagging = engine_.covers() == up || engine_.covers() == screensUpBefore_;
+    screensUpBefore_ = up;
+    coverMismatch_ = lagging ? 0 : coverMismatch_ + 1;
+    if (coverMismatch_ > 1)
+      Fail("the app is paused exactly while ads and dialogs are up",
+           std::to_string(engine_.covers()) + " covers for " + std::to_string(up) + " screens up");
+  }
 
   const double now = engine_.realtimeSinceStartup();
   if (!Quiet(appPaused)) {

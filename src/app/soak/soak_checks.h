@@ -12,12 +12,17 @@
 // - no error-level line but those the scenario provokes on purpose;
 // - one reward per earned showing (the reward notice before the close),
 //   none for a skipped one, and each reward stored (a stored count rises);
-// - never two full-screen ads at once, never an app-open ad within the same
-//   second as another full-screen ad's close, never two alerts at once;
+// - never two full-screen ads at once, never two alerts at once;
+// - no app-open ad on the app's return right after a full-screen ad's close
+//   (the ad's own resume, or the first return when the ad closed while the
+//   app was away); a later return may show one, as far as the cap allows;
+// - the app is covered (paused under them) exactly while ads and dialogs
+//   are up, give or take the frame their pause and resume take;
 // - time scale 1 and the sound on once nothing that stops them is up.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +54,8 @@ class SoakChecks {
   SoakChecks& operator=(const SoakChecks&) = delete;
 
   void AfterFrame(bool appPaused);
+  // How many ads and dialogs are up now, as the simulated pieces count them.
+  void SetScreensUp(std::function<int()> count) { screensUp_ = std::move(count); }
   void AtEnd();
   const std::vector<SoakFailure>& failures() const { return failures_; }
   // What the run did, for the report.
@@ -72,7 +79,16 @@ class SoakChecks {
 
   // Full-screen formats the SDK has on screen (displayed, not yet closed).
   std::map<std::string, double> onScreen_;
-  double lastFullscreenClose_ = -1e9;
+  // A full-screen ad closed since the app's last return; the latest return was right after one.
+  bool skipNextReturn_ = false;
+  bool resumeSkips_ = false;
+  std::string skipCause_, resumeCause_;  // for the report
+  bool offerOnLoad_ = false;
+  std::function<int()> screensUp_;
+  int screensUpBefore_ = 0;  // at the last frame's end
+  int coverMismatch_ = 0;    // frames in a row
+  // The app's return is the latest app line of the trace.
+  bool resumeOpen_ = false;
   // The rewarded showing being decided.
   bool rewardedPending_ = false;
   bool rewardedEarned_ = false;

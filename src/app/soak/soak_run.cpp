@@ -155,6 +155,10 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
       engine.Service<SimEvents>();
       sims.emplace(scenario, c.seed, true);
       SoakChecks checks(engine, storePath, ExpectedErrorLines(doc));
+      checks.SetScreensUp([&sims] {
+        return (sims->mediation.fullscreenShowing() ? 1 : 0) + (sims->review.sheetOpen() ? 1 : 0) +
+               sims->android.dialogsOpen() + sims->browser.away();
+      });
       SceneSettings scenes;
       scenes.assetDir = VB_ASSET_DIR;
       scenes.seed = c.seed;
@@ -176,7 +180,7 @@ SoakRunResult PlaySoakRun(const SoakRunConfig& c) {
           if (c.log && monkey.actions() != before)
             std::printf("soak: frame %lld: %s\n", static_cast<long long>(played + 1), monkey.lastAction().c_str());
           engine.Step();
-          checks.AfterFrame(monkey.paused());
+          checks.AfterFrame(engine.inBackground());
           noteActions();
           ++played;
           if (played == c.killAtFrame) {

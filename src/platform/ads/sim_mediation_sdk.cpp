@@ -312,6 +312,8 @@ void SimMediationSdk::Show(Kind k, const std::string& unit, const std::string& p
   showing_ = std::make_unique<Showing>(Showing{nextShowingId_++, k, unit, placement});
   const SimShowEntry* entry = ScriptOf(settings_, k).Show(f.shows++);
   showing_->scripted = entry != nullptr;
+  // The ad's screen takes the app's place until it closes, as an ad activity does.
+  CoverApp(true);
   DrawShowing();
   if (entry)
     RunScripted(*entry);
@@ -417,6 +419,20 @@ void SimMediationSdk::EndShowing(int showingId) {
   if (!showing_ || showing_->id != showingId) return;
   SimOverlay::Remove(std::string("/SimAds/") + OverlayName(showing_->kind));
   showing_.reset();
+  // The app resumes after the close's own event, as the game's activity comes back once the ad's is gone.
+  CoverApp(false);
+}
+
+void SimMediationSdk::CoverApp(bool on) {
+  Post(0, [this, on] {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    trace_.Event(on ? "AppCovered" : "AppUncovered");
+    if (on)
+      e->CoverApp();
+    else
+      e->UncoverApp();
+  });
 }
 
 void SimMediationSdk::DrawShowing() {

@@ -19,6 +19,11 @@
 // the app-open ad closes at once (with `viewerClosesAfter`, a viewer
 // presses close that long after it may). Banners and MRECs load when created, on
 // LoadBanner and every 30 s while shown; each ad shown raises revenue paid.
+// A full-screen ad pauses the app while it is on screen, as an ad activity
+// does on a phone: from the show that goes ahead to its first hidden or
+// display failed, the engine is covered (Engine::CoverApp, in a later frame,
+// traced "AppCovered"), and the cover is lifted in the frame after that close
+// ("AppUncovered"), so the app's resume follows the close's own event.
 // Every call and event is traced as piece "mediation"; the questions
 // (Is...Ready, GetScreenDensity, GetBannerLayout) only when the answer
 // differs from the last one traced for that unit.
@@ -125,6 +130,8 @@ class SimMediationSdk : public MediationSdk {
   void RunInteractive();
   void Deliver(SimAdEvent e, int showingId);
   void EndShowing(int showingId);
+  // Pauses (covers) or resumes the app in a later frame.
+  void CoverApp(bool on);
   void DrawShowing();
   void AddCloseButton(int showingId);
 

@@ -11,8 +11,16 @@
 //
 // Keys the platform keeps for itself (they still reach the game too): F11
 // toggles full screen, F3 the frame stats overlay. The pointer is captured
-// for mouse look while PointerCapture::Wanted() (pointer_capture.h). Minimising
-// the window pauses the engine (SetPaused) until it is restored.
+// for mouse look while PointerCapture::Wanted() (pointer_capture.h).
+//
+// Lifecycle, as a phone's: minimising the window puts the app in the
+// background (Engine::SetPaused(true)) and PumpEvents then blocks on the
+// window's events, so no frame runs, until the window is restored (the
+// resume) or closed; a stepped clock (--dt) is moved on by the time away.
+// While attached, addresses the app opens go to the system browser
+// (SDL_OpenURL), and the screen saver is off exactly while the engine's
+// sleepTimeout is SleepTimeout::NeverSleep. The browser does not pause the
+// app here: a desktop window stays live beside it.
 //
 // UI: the window's drawable size (pixels, not window points on high-density
 // screens) is engine.screenWidth x screenHeight from Attach on, and again

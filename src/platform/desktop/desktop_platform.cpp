@@ -40,6 +40,10 @@ class SdlDesktop final : public DesktopPlatform {
   void Attach(Engine& engine) override {
     UpdateSizes(engine);
     audio_.Open(engine);
+    previousOpener_ = Application::SetURLOpener([](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning("Cannot open " + url + ": " + SDL_GetError());
+    });
+    ApplySleepSetting(engine);
   }
   bool PumpEvents(Engine& engine) override;
   void EndFrame(Engine& engine, bool lastFrame) override;
@@ -56,6 +60,8 @@ class SdlDesktop final : public DesktopPlatform {
   void Button(Engine& engine, int button, bool down, Vector3 position);
   void Move(Engine& engine, Vector3 position, Vector3 delta);
   void SetMinimised(Engine& engine, bool minimised);
+  void WaitWhileMinimised(Engine& engine, bool& open);
+  void ApplySleepSetting(Engine& engine);
   void ReleaseAll(Engine& engine);
   void UpdateTextInput(Engine& engine);
 
@@ -75,6 +81,8 @@ class SdlDesktop final : public DesktopPlatform {
   int FingerId(SDL_FingerID f, bool add);
   void Finger(Engine& engine, const SDL_TouchFingerEvent& f, TouchPhase phase);
   std::vector<KeyCode> held_;  // to let go of when focus leaves mid-press
+  Application::URLOpener previousOpener_;
+  int sleepApplied_ = 0;  // the engine's sleepTimeout last given to SDL; 0: none yet
   double lastEnd_ = 0, frameMs_ = 0;
 };
 
@@ -117,6 +125,8 @@ bool SdlDesktop::TryOpen(bool forceEgl, std::string& why) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The screen saver follows the engine's sleep setting (ApplySleepSetting), not SDL's default of off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("SDL video: ") + SDL_GetError();
     return false;
@@ -336,17 +346,37 @@ void SdlDesktop::Handle(const SDL_Event& e, Engine& engine, bool& open) {
   }
 }
 
+void SdlDesktop::ApplySleepSetting(Engine& engine) {
+  if (engine.sleepTimeout == sleepApplied_) return;
+  sleepApplied_ = engine.sleepTimeout;
+  if (sleepApplied_ == SleepTimeout::NeverSleep)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+// A phone runs no frames in the background: block on the window's events
+// until it is restored or closed. (SDL 2.26 loses later events after a wait
+// without an event to fill, so each wait fills one.)
+void SdlDesktop::WaitWhileMinimised(Engine& engine, bool& open) {
+  if (!open || !minimised_) return;
+  const double start = NowMs();
+  SDL_Event e;
+  while (open && minimised_ && SDL_WaitEvent(&e)) {
+    Handle(e, engine, open);
+    while (SDL_PollEvent(&e)) Handle(e, engine, open);
+  }
+  // A stepped clock (--dt) hears of the time away too, as the wall clock does.
+  if (auto* manual = dynamic_cast<ManualClock*>(engine.clock())) manual->Advance((NowMs() - start) / 1000);
+}
+
 bool SdlDesktop::PumpEvents(Engine& engine) {
   UpdateSizes(engine);
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e, engine, open);
-  // Nothing is shown while minimised; don't spin. (SDL 2.26 loses later events
-  // after a wait without an event to fill, so this one is handled here.)
-  if (open && minimised_ && SDL_WaitEventTimeout(&e, 100)) {
-    Handle(e, engine, open);
-    while (SDL_PollEvent(&e)) Handle(e, engine, open);
-  }
+  WaitWhileMinimised(engine, open);
+  ApplySleepSetting(engine);
   bool want = PointerCapture::Wanted();
   if (want != captured_) {
     if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0)
@@ -407,6 +437,9 @@ void SdlDesktop::EndFrame(Engine& engine, bool lastFrame) {
 
 void SdlDesktop::Detach(Engine& engine) {
   audio_.Close(engine);
+  Application::SetURLOpener(std::move(previousOpener_));
+  SDL_EnableScreenSaver();
+  sleepApplied_ = 0;
   ReleaseAll(engine);
   if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   captured_ = false;

@@ -1,5 +1,6 @@
 #include "platform/dialogs/sim_review.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/sim_events.h"
 #include "platform/ui/sim_overlay.h"
 
@@ -81,6 +82,8 @@ void SimReview::OpenSheet(std::shared_ptr<ReviewOperation<bool>> op) {
   sheetOp_ = std::move(op);
   const int sheet = ++sheet_;
   trace_.Event("SheetShown");
+  // The store's sheet is its own activity: the app pauses under it.
+  if (Engine* e = Engine::Current()) e->CoverApp();
   if (Canvas* c = SimOverlay::Canvas("SimDialogs")) {
     GameObject* shade = SimOverlay::FullScreen(c->transform(), "review", {0, 0, 0, 0.45f});
     CreateImage(shade->transform(), "box", {1, 1, 1, 1}, {600, 320});
@@ -116,6 +119,7 @@ void SimReview::CloseSheet(const char* how) {
     op->error = ReviewErrorCode::NoError;
     op->isDone = true;
     trace_.Event("LaunchCompleted", {{"error", "NoError"}, {"shown", true}, {"closedBy", by}});
+    if (Engine* e = Engine::Current()) e->UncoverApp();
   }, life_);
 }
 

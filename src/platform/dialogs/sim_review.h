@@ -8,7 +8,9 @@
 // A request ends after its latency with its scripted error (none: a review
 // info); a launch with an error ends after its latency with it; otherwise
 // the sheet opens after the latency and the launch ends, without error and
-// with true, when the sheet closes. Traced as piece "review".
+// with true, when the sheet closes. The open sheet pauses the app, as the
+// store's own activity does on a phone (Engine::CoverApp); the app resumes
+// in the frame the launch ends. Traced as piece "review".
 #pragma once
 
 #include <memory>

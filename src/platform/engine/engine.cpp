@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/storage/player_prefs.h"
 
 namespace vb {
@@ -441,10 +442,28 @@ void Engine::RunRoutines() {
 
 // --- pause and quit ----------------------------------------------------------
 
-void Engine::SetPaused(bool paused) {
+void Engine::SetPaused(bool inBackground) {
+  inBackground_ = inBackground;
+  UpdatePaused();
+}
+
+void Engine::CoverApp() {
+  ++covers_;
+  UpdatePaused();
+}
+
+void Engine::UncoverApp() {
+  if (covers_ > 0) --covers_;
+  UpdatePaused();
+}
+
+void Engine::UpdatePaused() {
   g_current = this;
+  const bool paused = inBackground_ || covers_ > 0;
   if (paused_ == paused) return;
   paused_ = paused;
+  if (Trace::enabled())
+    TracePiece("app").Event(paused ? "Paused" : "Resumed", {{"background", inBackground_}, {"covers", covers_}});
   auto snapshot = behaviours_;
   for (auto& b : snapshot)
     if (b->awoken_ && !b->destroyed()) b->OnApplicationPause(paused);
@@ -612,9 +631,23 @@ std::vector<std::string>& Application::openedURLs() {
   return urls;
 }
 
+namespace {
+Application::URLOpener& Opener() {
+  static Application::URLOpener opener;
+  return opener;
+}
+}  // namespace
+
+Application::URLOpener Application::SetURLOpener(URLOpener opener) {
+  URLOpener was = std::move(Opener());
+  Opener() = std::move(opener);
+  return was;
+}
+
 void Application::OpenURL(const std::string& url) {
   openedURLs().push_back(url);
   Debug::Log("Open URL: " + url);
+  if (Opener()) Opener()(url);
 }
 
 }  // namespace vb

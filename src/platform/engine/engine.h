@@ -71,8 +71,25 @@ class Engine {
   void Run(int frames);
   bool quitRequested() const { return quitRequested_; }
 
-  // Platform calls.
-  void SetPaused(bool paused);
+  // The app's lifecycle, as a phone's. The app is paused while it is in the
+  // background or while a screen of the platform's own covers it (a
+  // full-screen ad, a system dialog, the browser it opened); behaviours hear
+  // OnApplicationPause at each change between paused and running, so a
+  // return from the background under an ad still on screen raises nothing.
+  // Frames are the caller's business: a phone runs none in the background
+  // (the desktop blocks while minimised, a script's `background` skips
+  // them), while a covered app keeps running them, since the cover is drawn
+  // by the app's own overlay here.
+  void SetPaused(bool inBackground);
+  // Counted: each Cover is undone by one Uncover.
+  void CoverApp();
+  void UncoverApp();
+  bool paused() const { return paused_; }
+  bool inBackground() const { return inBackground_; }
+  int covers() const { return covers_; }
+  // The screen's sleep setting (Screen::sleepTimeout); the desktop keeps its
+  // screen saver off while it is SleepTimeout::NeverSleep.
+  int sleepTimeout = -2;
   void RequestQuit() { quitRequested_ = true; }
   // Sends OnApplicationQuit and saves the stored settings; once.
   void Shutdown();
@@ -201,6 +218,7 @@ class Engine {
     std::shared_ptr<AsyncOperation> op;
   };
 
+  void UpdatePaused();
   void RunSystems(FramePhase phase);
   float CappedStep(double raw) const;
   void AwakeAndEnable(GameObject* go);
@@ -227,6 +245,8 @@ class Engine {
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool paused_ = false;
+  bool inBackground_ = false;
+  int covers_ = 0;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<MonoBehaviour>> behaviours_;
@@ -284,15 +304,27 @@ class Application {
  public:
   static void Quit() { Engine::Current()->RequestQuit(); }
   static const std::string& persistentDataPath() { return Engine::Current()->dataDir; }
-  // Opening an address hands it to the system browser; logged on desktop.
+  // Hands the address to the system browser: logged as "Open URL: ADDRESS",
+  // then given to the installed opener (the desktop's, or the simulated
+  // browser); without one only the log line is written.
   static void OpenURL(const std::string& url);
   static std::vector<std::string>& openedURLs();
+  using URLOpener = std::function<void(const std::string&)>;
+  // Gives the opener that was installed; an empty one removes it.
+  static URLOpener SetURLOpener(URLOpener opener);
+};
+
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
 };
 
 class Screen {
  public:
   static int width() { return Engine::Current()->screenWidth; }
   static int height() { return Engine::Current()->screenHeight; }
+  static int sleepTimeout() { return Engine::Current()->sleepTimeout; }
+  static void set_sleepTimeout(int t) { Engine::Current()->sleepTimeout = t; }
 };
 
 template <class T>

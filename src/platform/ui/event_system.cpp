@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
@@ -66,6 +67,13 @@ GameObject* ExecuteHierarchy(GameObject* go, const char* what, F&& call) {
   GameObject* target = HandlerOf<H>(go);
   if (target) Execute<H>(target, what, call);
   return target;
+}
+
+// What took each press and click, for tests and tools that check a tap
+// reached the control under it (only when a trace listens).
+const TracePiece& UITrace() {
+  static const TracePiece trace("ui");
+  return trace;
 }
 
 }  // namespace
@@ -249,6 +257,9 @@ void EventSystem::PointerDown(Pointer& ptr, Vector2 p) {
   GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, "OnPointerDown",
                                                              [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
   if (!press) press = HandlerOf<IPointerClickHandler>(hit);
+  if (Trace::enabled())
+    UITrace().Event("PointerDown", {{"pointer", ptr.id}, {"hit", hit ? PathOf(hit) : ""},
+                                    {"press", press ? PathOf(press) : ""}});
   ptr.press = press;
   ptr.rawPress = hit;
   if (ptr.id != PointerEventData::kMouse)
@@ -304,6 +315,7 @@ void EventSystem::PointerUp(Pointer& ptr, Vector2 p) {
     Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
     if (ptr.eligibleForClick && press == HandlerOf<IPointerClickHandler>(hit)) {
       d.clickCount = 1;
+      if (Trace::enabled()) UITrace().Event("PointerClick", {{"pointer", ptr.id}, {"press", PathOf(press)}});
       Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
     }
   }

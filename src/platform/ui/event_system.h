@@ -45,6 +45,10 @@
 // ignore events while not interactable (selectable.h); a handler that
 // throws is logged at error level and the frame goes on.
 //
+// The trace (trace.h), when one listens, gets piece "ui" events:
+// "PointerDown" (pointer, hit: the path of the object hit or "", press: the
+// object that took the press or "") and "PointerClick" (pointer, press).
+//
 // Selection: a press selects what it pressed (an input field takes focus);
 // a press anywhere else, or on nothing, deselects (the field ends its edit).
 //

@@ -1,12 +1,24 @@
 #include "platform/voxel/voxel_mesh_workers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace vb {
 
 MeshWorkers& MeshWorkers::Shared() {
-  static MeshWorkers pool(int(std::max(1u, std::thread::hardware_concurrency())));
+  static MeshWorkers pool(ThreadsFor(UsableCpus()));
   return pool;
+}
+
+int MeshWorkers::ThreadsFor(int cpus) { return std::max(1, cpus - 1); }
+
+int MeshWorkers::UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  // Fails only on machines with more CPUs than a cpu_set_t holds.
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 MeshWorkers::MeshWorkers(int threads) {

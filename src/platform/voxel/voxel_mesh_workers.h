@@ -34,8 +34,15 @@ struct MeshJob {
 
 class MeshWorkers {
  public:
-  // One thread per core the machine reports, at least one; started on first use.
+  // Sized by ThreadsFor(the CPUs this process may run on); started on first use.
   static MeshWorkers& Shared();
+  // Workers for `cpus` usable CPUs: one fewer, since the thread that waits
+  // meshes too, and at least one. Counting the affinity mask rather than the
+  // machine keeps a process pinned to two cores (or a phone's big cores) from
+  // starting a thread for every core it cannot use.
+  static int ThreadsFor(int cpus);
+  // The CPUs in this process's affinity mask; the machine's count if unknown.
+  static int UsableCpus();
 
   explicit MeshWorkers(int threads);
   ~MeshWorkers();

@@ -420,6 +420,10 @@ void RunRequest(std::shared_ptr<Flight> flight, WebUrl url, WebHeaders headers, 
         return keepGoing();
       });
 
+  // A failure past the deadline is the total limit's, whichever wait gave up
+  // first: the error must not depend on whether this thread or the main
+  // thread's poll looked first.
+  if (!got && SteadyClock::now() > deadline) late = true;
   res.status = got ? got->status : status;
   if (oversize || answerOver()) {
     res.error = OversizeText(lim);

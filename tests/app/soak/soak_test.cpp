@@ -2,12 +2,13 @@
 // replays, kill runs, and the short monkey runs every ./check makes (twelve
 // cases, so ctest spreads them over its jobs).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "ads/AdController.h"
 #include "ads/MyAdsManager.h"
 #include "app/sim_scenario.h"
 #include "app/soak/soak_checks.h"
@@ -29,12 +30,24 @@ std::string Report(const SoakRunResult& r) {
   return s;
 }
 
+// One folder per process, as suites of other builds may run at the same
+// time; runs that pass leave it empty, and it goes with the process.
+const std::string& WorkDir() {
+  static const struct Dir {
+    std::string path = testing::TempDir() + "vb-soak-test-" + std::to_string(getpid());
+    ~Dir() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  } dir;
+  return dir.path;
+}
+
 SoakRunConfig Config(uint32_t seed, double minutes) {
   SoakRunConfig c;
   c.seed = seed;
   c.minutes = minutes;
-  // Per process: test runs of other checkouts may play the same seeds at once.
-  c.workDir = testing::TempDir() + "vb-soak-test-" + std::to_string(::getpid());
+  c.workDir = WorkDir();
   return c;
 }
 
@@ -79,6 +92,8 @@ TEST_F(SoakChecksTest, FaultsMadeByHandAreNamed) {
       {"no error-level log line", [](Engine&, SimDialogs&) { Debug::LogError("something broke"); }},
       {"one reward per earned showing", [](Engine&, SimDialogs&) { MyAdsManager::RewardGranted("Get_Avatars"); }},
       {"time scale back to 1", [](Engine& e, SimDialogs&) { e.set_timeScale(0); }},
+      // A pause with nothing up: a cover left behind by a closed ad or dialog.
+      {"the app is paused exactly while ads and dialogs are up", [](Engine& e, SimDialogs&) { e.CoverApp(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.invariant);
@@ -86,6 +101,7 @@ TEST_F(SoakChecksTest, FaultsMadeByHandAreNamed) {
     NativeDialogs::SetCurrent(&dialogs);
     {
       SoakChecks checks(engine, "", {"expected trouble"});
+      checks.SetScreensUp([] { return 0; });
       Debug::LogError("expected trouble: the scenario asked for it");
       engine.Step();
       checks.AfterFrame(false);
@@ -105,6 +121,7 @@ TEST_F(SoakChecksTest, FaultsMadeByHandAreNamed) {
     }
     NativeDialogs::SetCurrent(nullptr);
     engine.set_timeScale(1);
+    while (engine.covers() > 0) engine.UncoverApp();
   }
 }
 
@@ -221,4 +238,61 @@ TEST_F(SoakChecksTest, EarnedShowingsByTheirEventOrder) {
     for (const SoakFailure& f : checks.failures()) fault = fault || f.invariant == "one reward per earned showing";
     EXPECT_EQ(fault, c.fault);
   }
+}
+
+// The app-open check holds the game to the skip flag and no more: the return
+// right after an interstitial or rewarded close, or after an app-open ad the
+// gate showed, shows none; a later one may, however soon (a rewarded ad sets
+// no cap). Seed 1010524 once failed the older, stricter check: a rewarded
+// close, two returns within a second, the second showing the app-open ad.
+TEST_F(SoakChecksTest, AppOpenAdsOnlyOnReturnsTheSkipFlagLeavesFree) {
+  struct Case {
+    const char* name;
+    // "close FORMAT", "failed APPOPEN", "return", "show" (an app-open on resume), "load" (an app-open ad loads
+    // while the start's offer is pending on the first scene: the gate runs)
+    std::vector<std::string> steps;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"the rewarded ad's own return shows one", {"close REWARDED", "return+show"}, true},
+      {"the interstitial's own return shows one", {"close INTER", "return+show"}, true},
+      {"the return after an app-open ad shows another", {"show", "close APPOPEN", "return+show"}, true},
+      {"seed 1010524: the second return after a rewarded ad", {"close REWARDED", "return", "return+show"}, false},
+      {"a return with nothing closed", {"return+show"}, false},
+      {"a display failure clears the flag", {"show", "failed APPOPEN", "return+show"}, false},
+      {"the start's offer takes the flag", {"close REWARDED", "load", "return+show"}, false},
+  };
+  engine.AddScene(0, "First", [](Engine&) {});
+  engine.LoadScene(0);
+  engine.ApplyPendingSceneLoad();
+  AdController* controller = GameObject::Create("Ads")->AddComponent<AdController>();
+  TracePiece mediation("mediation"), app("app");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controller->showMaxOpenAdOnSplashSecondTime = true;
+    SoakChecks checks(engine, "", {});
+    engine.Step();
+    checks.AfterFrame(false);
+    for (const std::string& step : c.steps) {
+      std::stringstream parts(step);
+      for (std::string s; std::getline(parts, s, '+');) {
+        if (s.rfind("close ", 0) == 0) mediation.Event("Hidden", {{"format", s.substr(6)}, {"unit", "u"}});
+        if (s == "failed APPOPEN") mediation.Event("DisplayFailed", {{"format", "APPOPEN"}, {"unit", "u"}});
+        if (s == "return") app.Event("Resumed", {{"background", false}, {"covers", 0}});
+        if (s == "show") mediation.Call("ShowAppOpenAd", {{"unit", "u"}, {"placement", "AppOpenOnResume"}});
+        if (s == "load") mediation.Event("Loaded", {{"format", "APPOPEN"}, {"unit", "u"}});
+      }
+      engine.Step();
+      checks.AfterFrame(false);
+    }
+    bool fault = false;
+    for (const SoakFailure& f : checks.failures())
+      fault = fault || f.invariant == "no app-open ad on the return right after a full-screen ad";
+    EXPECT_EQ(fault, c.fault);
+  }
+}
+
+TEST(SoakRunTest, Seed1010524PlaysClean) {
+  SoakRunResult r = RunSoakSeed(Config(1010524, 5));
+  EXPECT_TRUE(r.failures.empty()) << Report(r);
 }

@@ -21,10 +21,21 @@ class SimMediationTest : public SimTest {
  protected:
   void Make(vb::MediationSimSettings s = {}) { sdk = std::make_unique<vb::SimMediationSdk>(std::move(s)); }
   // Event names of the piece, without the calls.
+  // The ads' own events; the app's pause and resume around a showing are Lifecycle()'s.
   Strings Events() const {
     Strings out;
     for (const auto& o : trace.Objects())
-      if (o.contains("event")) out.push_back(o["event"].get<std::string>());
+      if (o.contains("event") && o["piece"] == "mediation" && o["event"].get<std::string>().rfind("App", 0) != 0)
+        out.push_back(o["event"].get<std::string>());
+    return out;
+  }
+  // The mediation events and the app's pause and resume, in trace order.
+  Strings Lifecycle() const {
+    Strings out;
+    for (const auto& o : trace.Objects())
+      if (o.contains("event") && (o["piece"] == "app" || o["event"] == "Displayed" || o["event"] == "Hidden" ||
+                                  o["event"] == "DisplayFailed"))
+        out.push_back(o["event"].get<std::string>());
     return out;
   }
   std::string LastCode() const {
@@ -350,3 +361,40 @@ TEST_F(SimMediationTest, QuestionsAreTracedOnlyWhenTheAnswerChanges) {
 }
 
 }  // namespace
+
+// A full-screen ad pauses the app from the show that goes ahead to its close,
+// and the app resumes a frame after the close's own event; a refused show
+// pauses nothing, and a silent show keeps the app paused.
+TEST_F(SimMediationTest, AFullScreenAdPausesTheAppUntilAfterItsClose) {
+  struct Case {
+    const char* name;
+    std::vector<vb::SimShowEntry> shows;
+    bool loaded;
+    Strings lifecycle;
+  } cases[] = {
+      {"interactive", {}, true, {"Paused", "Displayed", "Hidden", "Resumed"}},
+      {"scripted", {{{{SimAdEvent::Displayed, 0}, {SimAdEvent::Hidden, 1}}}}, true,
+       {"Paused", "Displayed", "Hidden", "Resumed"}},
+      {"failed on screen", {{{{SimAdEvent::DisplayFailed, 0.5}}}}, true, {"Paused", "DisplayFailed", "Resumed"}},
+      {"refused", {}, false, {"DisplayFailed"}},
+      {"silent", {{{}}}, true, {"Paused"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vb::MediationSimSettings s;
+    s.interstitial.loads = {Ok(0.1)};
+    s.interstitial.shows = c.shows;
+    s.viewerClosesAfter = 0.5;
+    Make(s);
+    if (c.loaded) sdk->LoadInterstitial("u");
+    RunFor(0.2);
+    trace.Clear();
+    sdk->ShowInterstitial("u", "p");
+    EXPECT_FALSE(engine.paused()) << "not inside the call";
+    RunFor(5);
+    EXPECT_EQ(Lifecycle(), c.lifecycle);
+    EXPECT_EQ(engine.paused(), std::string(c.name) == "silent");
+    sdk.reset();
+    while (engine.paused()) engine.UncoverApp();
+  }
+}

@@ -188,3 +188,42 @@ TEST_F(DesktopEventsTest, ResizingTheWindowLaysTheUiOutForTheNewSize) {
 }
 
 }  // namespace
+
+namespace {
+Uint32 PushRestore(Uint32, void*) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&e);
+  return 0;
+}
+}  // namespace
+
+// A phone runs no frames in the background: PumpEvents waits on the window's
+// events while it is minimised (here until a timer restores it), and the
+// stepped clock hears of the time away.
+TEST_F(DesktopEventsTest, MinimisedItWaitsForTheRestoreWithoutFrames) {
+  auto* probe = vb::GameObject::Create("Probe")->AddComponent<PauseProbe>();
+  Frame();
+  const int64_t frames = engine.frameCount();
+  const double before = engine.realtimeSinceStartup();
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(e);
+  if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) GTEST_SKIP() << SDL_GetError();
+  ASSERT_NE(SDL_AddTimer(5, PushRestore, nullptr), 0) << SDL_GetError();
+  EXPECT_TRUE(desktop->PumpEvents(engine));
+  EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(engine.frameCount(), frames);
+  EXPECT_GE(engine.realtimeSinceStartup() - before, 0.004);
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+TEST_F(DesktopEventsTest, TheScreenSaverIsOffWhileTheGameAsksTheScreenNeverToSleep) {
+  for (int setting : {vb::SleepTimeout::NeverSleep, vb::SleepTimeout::SystemSetting, vb::SleepTimeout::NeverSleep}) {
+    engine.sleepTimeout = setting;
+    Frame();
+    EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, setting != vb::SleepTimeout::NeverSleep) << setting;
+  }
+}

@@ -6,10 +6,8 @@
 // The UI sample test also writes docs/ui_panel.png when asked (DEVELOPERS.md):
 //   VB_UI_PANEL_PNG=docs/ui_panel.png ./build/vb_tests --gtest_filter='DesktopUiTest.SamplePanel*'
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include <stb/stb_image.h>
 
 #include "engine_fixture.h"
+#include "process_run.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/ui_sample_panel.h"
 #include "platform/render/render.h"
@@ -69,17 +68,6 @@ bool OnPath(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::pair<int, std::string> RunCommand(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return {-1, out};
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
 TEST(DesktopScreenshot, GameplaySceneShowsTerrainAheadUnderSky) {
   std::string launcher;
   if (OnPath("xvfb-run") && OnPath("Xvfb"))
@@ -90,12 +78,12 @@ TEST(DesktopScreenshot, GameplaySceneShowsTerrainAheadUnderSky) {
   fs::path shot = dir / "shot.png";
   // The in-process tests below may have asked for the offscreen driver; this one is about X11.
   // Libraries preloaded for a sanitizer run are for the game, not for the X server.
-  std::string game = VB_BINARY;
+  std::string game = vbtest::Program(VB_BINARY);
   if (const char* preload = std::getenv("LD_PRELOAD"); preload && *preload)
     game = "env LD_PRELOAD='" + std::string(preload) + "' " + game;
   std::string cmd = "env -u SDL_VIDEODRIVER -u LD_PRELOAD " + launcher + game + " --scene 2 --frames 12 --screenshot " +
                     shot.string() + " --data-dir " + (dir / "data").string();
-  auto [status, out] = RunCommand(cmd);
+  auto [status, out] = vbtest::RunCommand(cmd);
   if (status == 1 && out.find("no display") != std::string::npos) GTEST_SKIP() << "no window or GL: " << out;
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Screenshot written: " + shot.string()), std::string::npos) << out;

@@ -185,3 +185,43 @@ TEST_F(LifecycleTest, TriggerEnterAndLeaveWithOtherTag) {
   engine.Step();
   EXPECT_EQ(probe->seen, (std::vector<std::string>{"enter Player", "exit Player"}));
 }
+
+namespace {
+class PauseProbe : public MonoBehaviour {
+ public:
+  std::vector<bool> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+}  // namespace
+
+// The app is paused while in the background or under any cover; behaviours
+// hear only the changes between paused and running.
+TEST_F(LifecycleTest, PausedWhileInTheBackgroundOrCoveredAndHeardOnlyOnChanges) {
+  struct Case {
+    const char* steps;  // B: to the background, F: back, C: covered, U: uncovered
+    std::vector<bool> heard;
+  } cases[] = {
+      {"BF", {true, false}},
+      {"CU", {true, false}},
+      {"CCUU", {true, false}},
+      // Back from the background under an ad still on screen: nothing until the ad closes.
+      {"CBFU", {true, false}},
+      {"BCFU", {true, false}},
+      {"U", {}},
+      {"UCU", {true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    auto* p = GameObject::Create("P")->AddComponent<PauseProbe>();
+    for (const char* s = c.steps; *s; ++s) {
+      if (*s == 'B') engine.SetPaused(true);
+      if (*s == 'F') engine.SetPaused(false);
+      if (*s == 'C') engine.CoverApp();
+      if (*s == 'U') engine.UncoverApp();
+    }
+    EXPECT_EQ(p->heard, c.heard);
+    EXPECT_FALSE(engine.paused());
+    Object::Destroy(p->gameObject());
+    engine.Step();
+  }
+}

@@ -1,5 +1,6 @@
 // The delivery point of the simulated pieces, and the trace's lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -92,7 +93,7 @@ TEST_F(SimEventsTest, TraceLinesCarryTimeFramePieceAndArgs) {
 }
 
 TEST_F(SimEventsTest, TraceFileHasOneFlushedLinePerRecord) {
-  std::string path = ::testing::TempDir() + "/vb-trace-test.jsonl";
+  std::string path = ::testing::TempDir() + "/vb-trace-test-" + std::to_string(getpid()) + ".jsonl";
   std::string error;
   ASSERT_TRUE(vb::Trace::Open(path, error)) << error;
   vb::TracePiece("network").Call("internetReachability", {{"answer", "NotReachable"}});
@@ -101,6 +102,7 @@ TEST_F(SimEventsTest, TraceFileHasOneFlushedLinePerRecord) {
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(nlohmann::json::parse(line)["piece"], "network");
   vb::Trace::Close();
+  std::remove(path.c_str());
   EXPECT_FALSE(vb::Trace::Open("/nonexistent-dir/x.jsonl", error));
   EXPECT_NE(error.find("/nonexistent-dir/x.jsonl"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 // times, analytics into the sink, crash reports handed over, and the
 // notification permission's answers.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "platform/services/sim_push_messaging.h"
 #include "platform/services/sim_remote_config.h"
 #include "platform/sim_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/sim_overlay.h"
 
 namespace vb {
 namespace {
@@ -218,6 +221,8 @@ TEST_F(SimAnalyticsTest, AnEarlierRunsCrashReportIsHandedToTheCrashService) {
   EXPECT_EQ(CrashReports::HandOver(dir.string(), [](const std::string& t) { CrashCollection::Current().ReportCrash(t); }), 0);
 }
 
+// The answer comes after the system dialog, which pauses the app while it is
+// up, and is remembered across runs in the memory file, as a phone keeps it.
 TEST_F(SimServicesTest, NotificationPermissionAnswersAsTheScenarioSays) {
   using A = PermissionSimSettings::Answer;
   const std::string p = "android.permission.POST_NOTIFICATIONS";
@@ -228,13 +233,15 @@ TEST_F(SimServicesTest, NotificationPermissionAnswersAsTheScenarioSays) {
   } cases[] = {
       {33, A::Granted, true}, {34, A::Denied, false}, {33, A::Never, std::nullopt}, {std::nullopt, A::Granted, true},
   };
+  const fs::path memory = fs::temp_directory_path() / ("vb-permissions-" + std::to_string(getpid()) + ".json");
   for (const Case& c : cases) {
+    fs::remove(memory);
     DeviceSimSettings d;
     d.apiLevel = c.api.value_or(0);
     SimDevice device(d);
-    SimAndroidBridge android({c.answer, 1.0});
+    std::optional<SimAndroidBridge> android(std::in_place, PermissionSimSettings{c.answer, 1.0, memory.string()});
     AndroidBridge& bridge = AndroidBridge::Current();
-    ASSERT_EQ(&bridge, &android);
+    ASSERT_EQ(&bridge, &*android);
     EXPECT_EQ(bridge.ApiLevel(), c.api) << "the device's level; 0 is not Android";
     std::optional<bool> got;
     auto on = On(bridge.PermissionAnswered, [&](std::string perm, bool granted) {
@@ -244,12 +251,45 @@ TEST_F(SimServicesTest, NotificationPermissionAnswersAsTheScenarioSays) {
     bridge.PermissionAnswered += on;
     EXPECT_NE(bridge.CheckSelfPermission(p), 0);
     bridge.RequestPermissions({p}, 0);
+    EXPECT_FALSE(engine.paused()) << "not inside the call";
     engine.Step();
     EXPECT_FALSE(got) << "the user takes a while";
+    EXPECT_TRUE(engine.paused()) << "under the system dialog";
     RunFor(1.1);
     EXPECT_EQ(got, c.answered);
+    EXPECT_EQ(engine.paused(), !c.answered) << "back once answered; a dialog left up keeps the app paused";
     EXPECT_EQ(bridge.CheckSelfPermission(p) == 0, c.answered.value_or(false));
+    // The next run starts from what the phone remembers.
+    android.reset();
+    SimAndroidBridge next(PermissionSimSettings{A::Never, 1.0, memory.string()});
+    EXPECT_EQ(next.CheckSelfPermission(p) == 0, c.answered.value_or(false));
+    while (engine.paused()) engine.UncoverApp();
   }
+  // A user who leaves the dialog up answers by its buttons, in the next frame.
+  {
+    fs::remove(memory);
+    SimAndroidBridge android(PermissionSimSettings{A::Never, 1.0, memory.string()});
+    android.RequestPermissions({p}, 0);
+    RunFor(2);
+    GameObject* allow = SimOverlay::Find("/SimDialogs/permission/allow");
+    ASSERT_TRUE(allow);
+    allow->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_NE(android.CheckSelfPermission(p), 0);
+    RunFor(0.1);
+    EXPECT_EQ(android.CheckSelfPermission(p), 0);
+    EXPECT_FALSE(SimOverlay::Find("/SimDialogs/permission"));
+    RunFor(0.1);
+    EXPECT_FALSE(engine.paused());
+  }
+  // A memory that is not what the bridge writes remembers nothing, with a warning.
+  std::ofstream(memory) << "[\"granted\"";
+  LogCapture log;
+  SimAndroidBridge bad(PermissionSimSettings{A::Granted, 1.0, memory.string()});
+  EXPECT_NE(bad.CheckSelfPermission(p), 0);
+  EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const LogLine& l) {
+    return l.level == LogLevel::Warning && l.text.find("is not a JSON object; no answer is remembered") != std::string::npos;
+  }));
+  fs::remove(memory);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "ui_fixture.h"
 
 using namespace vb;
@@ -369,4 +370,30 @@ TEST_F(ClickTest, FingersPressAndClickEachOnTheirOwn) {
   finger(3, TouchPhase::Canceled, 0, 0);
   Frame();
   EXPECT_EQ(clicks.a, 1) << "a finger the platform let go of clicks nothing";
+}
+
+// Tests and tools read what took each tap from the trace: the object hit, the
+// control above it that took the press, and the click only when it came.
+TEST_F(ClickTest, TheTraceNamesWhatTookEachPressAndClick) {
+  CreateImage(a->transform(), "Icon", {1, 1, 1, 1}, {20, 20});
+  Frame();
+  TraceCapture trace;
+  auto finger = [](TouchPhase phase, float x, float y) { Input::QueueTouch(4, phase, {x, y}); };
+  finger(TouchPhase::Began, 150, 125);  // the icon in A's middle
+  finger(TouchPhase::Ended, 150, 125);
+  Frame();
+  finger(TouchPhase::Began, 350, 125);  // B's label, let go of on A: no click
+  Frame();
+  finger(TouchPhase::Ended, 150, 125);
+  Frame();
+  Tap(700, 600);  // the mouse, on nothing
+  std::vector<std::string> seen;
+  for (const auto& o : trace.Objects()) {
+    ASSERT_EQ(o["piece"], "ui");
+    seen.push_back(o["event"].get<std::string>() + " " + std::to_string(o["args"]["pointer"].get<int>()) + " " +
+                   o["args"].value("hit", "-") + " " + o["args"]["press"].get<std::string>());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"PointerDown 4 /Canvas/A/Icon /Canvas/A", "PointerClick 4 - /Canvas/A",
+                                            "PointerDown 4 /Canvas/B/Text /Canvas/B",
+                                            "PointerDown -1  "}));
 }

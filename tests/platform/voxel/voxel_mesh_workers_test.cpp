@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <random>
 
 #include "platform/voxel/same_mesh.h"
@@ -64,7 +66,8 @@ TEST_F(VoxelMeshWorkersTest, EditsWhileMeshingAreMeshedAgainAndOldResultsDropped
         sync.ClearCell(cell, frame % 3 == 0);
         async.ClearCell(cell, frame % 3 == 0);
       } else {
-        Set(cell, frame % 3 == 0, Color32(uint8_t(rng() % 4 * 60), 200, 255, rng() % 5 == 0 ? 128 : 255));
+        const uint8_t red = uint8_t(rng() % 4 * 60), alpha = rng() % 5 == 0 ? 128 : 255;
+        Set(cell, frame % 3 == 0, Color32(red, 200, 255, alpha));
       }
     }
     sync.RemeshDirty();
@@ -100,6 +103,28 @@ TEST(VoxelMeshWorkers, WaitMeshesQueuedJobsItself) {
   pool.Wait(jobs);
   for (const auto& j : jobs) EXPECT_TRUE(pool.Done(*j));
   EXPECT_EQ(MeshWorkers::Shared().ThreadCount() >= 1, true);
+}
+
+TEST(VoxelMeshWorkers, OneWorkerFewerThanTheUsableCpusAndAtLeastOne) {
+  const struct {
+    int cpus, threads;
+  } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {8, 7}, {15, 14}};
+  for (auto c : cases) EXPECT_EQ(MeshWorkers::ThreadsFor(c.cpus), c.threads) << c.cpus;
+}
+
+TEST(VoxelMeshWorkers, UsableCpusAreTheAffinityMasks) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  EXPECT_EQ(MeshWorkers::UsableCpus(), CPU_COUNT(&saved));
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int pinned = MeshWorkers::UsableCpus();
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+  EXPECT_EQ(pinned, 1);
 }
 
 }  // namespace

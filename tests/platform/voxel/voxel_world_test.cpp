@@ -261,7 +261,8 @@ TEST_F(VoxelWorldTest, MasksAgreeWithReads) {
     if (k == 5) {
       world.ClearCell(c);
     } else {
-      world.SetVoxel(c, kinds[k], Color32(uint8_t(rng() % 3), 0, 0, 255), int(rng() % 4));
+      const uint8_t red = uint8_t(rng() % 3);
+      world.SetVoxel(c, kinds[k], Color32(red, 0, 0, 255), int(rng() % 4));
     }
   }
   int chunks = 0;
