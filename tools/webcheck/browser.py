@@ -53,7 +53,7 @@ def _first(paths):
     return None
 
 
-def chromium_flags(profile_dir):
+def chromium_flags(profile_dir, log_file=None):
     flags = [
         "--headless",
         "--no-first-run",
@@ -81,6 +81,9 @@ def chromium_flags(profile_dir):
         "--user-data-dir=" + profile_dir,
         "--window-size=915,915",
     ]
+    if log_file:
+        # The browser's own log has the page's console lines even while the page cannot answer the driver.
+        flags += ["--enable-logging", "--v=0", "--log-file=" + log_file]
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         flags.append("--no-sandbox")  # the sandbox refuses to start as root
     try:
@@ -110,7 +113,7 @@ class Browser:
             raise
 
     @staticmethod
-    def launch(profile_dir, log_path=os.devnull):
+    def launch(profile_dir, log_path=os.devnull, chromium_log=None):
         chromium = _first(CHROMIUM)
         driver_path = _first(CHROMEDRIVER)
         if not chromium or not driver_path:
@@ -122,7 +125,7 @@ class Browser:
             raise CannotRun("no python3-selenium (apt-get install python3-selenium, or tools/setup.sh web)")
         opts = webdriver.ChromeOptions()
         opts.binary_location = chromium
-        for f in chromium_flags(profile_dir):
+        for f in chromium_flags(profile_dir, chromium_log):
             opts.add_argument(f)
         opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         # An explicit driver path keeps Selenium from looking for one on the network.
@@ -133,7 +136,9 @@ class Browser:
             raise CannotRun("chromium did not start: %s" % str(e).strip().splitlines()[0])
         driver.set_script_timeout(30)
         driver.set_page_load_timeout(60)
-        return Browser(driver, service)
+        b = Browser(driver, service)
+        b.chromium_log = chromium_log
+        return b
 
     def cdp(self, method, params=None):
         return self._call(method, self.driver.execute_cdp_cmd, method, params or {})
@@ -181,6 +186,17 @@ class Browser:
     def console(self):
         """The console lines since the last call: (level, text), level one of DEBUG INFO WARNING SEVERE."""
         return [(e.get("level", ""), e.get("message", "")) for e in self._call("the log", self.driver.get_log, "browser")]
+
+    def logged_console(self, last=10):
+        """The page's last console lines from the browser's own log file (for a page that stopped answering)."""
+        if not getattr(self, "chromium_log", None):
+            return []
+        try:
+            with open(self.chromium_log, errors="replace") as f:
+                lines = [l.rstrip("\n") for l in f if ":CONSOLE" in l]
+        except OSError:
+            return []
+        return [l.split("] ", 1)[-1] for l in lines[-last:]]
 
     def screenshot(self, path):
         try:

@@ -264,13 +264,20 @@ class Check:
 
     def fail(self, n, fn, why):
         self.log("      FAILED: %s" % why)
+        if self.b.hung:
+            lines = self.b.logged_console()
+            self.log("      the page's last console lines before it stopped answering:")
+            for line in lines or ["(none)"]:
+                self.log("        " + line[:300])
         base = os.path.join(self.out, "fail-%d-%s" % (n, fn[5:]))
+        if not self.b.hung:
+            self.b.screenshot(base + ".png")
         try:
-            if not self.b.hung:
-                self.b.screenshot(base + ".png")
             with open(base + ".dump", "w") as f:
                 f.write(self.game.last.text)
-            self.log("      kept %s.png, %s.dump and %s" % (base, base, os.path.join(self.out, "console.log")))
-        except Exception:
+        except OSError:
             pass
+        kept = [p for p in (base + ".png", base + ".dump", os.path.join(self.out, "console.log"),
+                            os.path.join(self.out, "chromium.log")) if os.path.exists(p)]
+        self.log("      kept " + ", ".join(kept))
         self.failed = (n, why)
