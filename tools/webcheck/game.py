@@ -107,11 +107,15 @@ class Game:
         self.screen = None
         self.frame = None
         self.canvas = None
+        self.polled = None  # (frame, time) of the last status read
+        self.fps = 60.0     # the page's frame rate by the last two reads
 
     def reset(self):
         """Forgets the last page's answers (before a load or a reload)."""
         self.last = Dump("")
         self.screen = self.frame = self.canvas = None
+        self.polled = None
+        self.fps = 60.0
 
     def poll(self, with_dump=True):
         r = self.b.js(PROBE_JS, with_dump)
@@ -121,7 +125,11 @@ class Game:
         if st:
             m = re.match(r'FRAME (\d+) SCREEN (\d+) (\d+)', st)
             if m:
-                self.frame = int(m.group(1))
+                f, t = int(m.group(1)), time.time()
+                if self.frame is not None and self.polled and f > self.frame and t - self.polled[1] > 0.05:
+                    self.fps = (f - self.polled[0]) / (t - self.polled[1])
+                self.polled = (f, t)
+                self.frame = f
                 self.screen = (int(m.group(2)), int(m.group(3)))
         if with_dump:
             d = r.get("dump")
@@ -150,6 +158,13 @@ class Game:
         cy = o.y + o.h / 2.0
         return (c["left"] + cx * c["width"] / sw, c["top"] + (sh - cy) * c["height"] / sh)
 
+    def tap(self, o):
+        """A finger on the object's centre, held for a few of the page's frames (well under a tap's half second)
+        so that a slow page still sees it down in one frame and up in a later one."""
+        x, y = self.to_page(o)
+        self.b.tap(x, y, hold=min(0.35, max(0.06, 2.5 / max(self.fps, 1.0))))
+        return x, y
+
     def wait(self, what, cond, timeout, close_ads=True, every=0.1):
         """Polls until cond(dump) is true; returns its value. Closes ad cards on the way when asked."""
         end = time.time() + timeout
@@ -164,7 +179,7 @@ class Game:
                     o = self.last.usable(p)
                     if o:
                         self.log("  an ad card is up: tapping %s" % p)
-                        self.b.tap(*self.to_page(o))
+                        self.tap(o)
                         closed += 1
                         time.sleep(0.3)
                         break
@@ -182,9 +197,8 @@ class Game:
         """Taps the control's centre once it is shown. With `then` (a path), waits for it, and taps again when
         the control is still there after `retry_after` seconds and `then` has not come (a tap the page missed)."""
         o = self.wait_for(path, timeout)
-        x, y = self.to_page(o)
+        x, y = self.tap(o)
         self.log("  tap %s at %.0f,%.0f (page px)" % (path, x, y))
-        self.b.tap(x, y)
         if not then:
             return
         for attempt in range(retries + 1):
@@ -194,7 +208,6 @@ class Game:
                 again = self.last.usable(path)
                 if attempt == retries or not again:
                     break
-                x, y = self.to_page(again)
                 self.log("  %s still there and %s not shown: tap again" % (path, then))
-                self.b.tap(x, y)
+                self.tap(again)
         return self.wait(then + " shown", lambda d: d.usable(then), timeout)

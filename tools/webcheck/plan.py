@@ -131,7 +131,7 @@ class Check:
                 o = g.last.usable(p)
                 if o:
                     g.log("  tap %s" % p)
-                    g.b.tap(*g.to_page(o))
+                    g.tap(o)
                     break
             time.sleep(0.6)
         g.wait_for(HOME, 10)
