@@ -1,9 +1,9 @@
 // page_hooks.h: what the browser page (and the tools that drive it) may ask the running game.
 //
-// The web build exports these as C functions, so the page answers
-//   window.vbDump()   -> UTF8ToString(_vb_dump())    the lines a script's `dump` prints now
-//   window.vbStatus() -> UTF8ToString(_vb_status())  "FRAME N SCREEN W H"
-// and a checker taps controls where the game says they are instead of at guessed pixels.
+// The web build exports them (-sEXPORTED_FUNCTIONS=_main,_vb_dump,_vb_status: a static library's member is
+// linked only when asked for), and tools/web-check reads them as the page's window.vbDump() and vbStatus()
+// or, without those, as Module._vb_dump() and _vb_status() through Module.HEAPU8, so it taps controls where
+// the game says they are instead of at guessed pixels.
 // Each answer is for the current engine ("" when none runs) and stays valid until the next call.
 // Call them between frames only (the page's main loop and its event handlers run on one thread).
 #pragma once
