@@ -99,6 +99,8 @@ target_link_options(voxel-builder PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=[]
+  # What the page and tools/web-check may ask the running game (app/page_hooks.h).
+  -sEXPORTED_FUNCTIONS=_main,_vb_dump,_vb_status
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   # The UI's font, where the desktop finds it (Debian's fonts-dejavu-core).
   "--preload-file=${VB_WEB_FONT}@${VB_WEB_FONT}")

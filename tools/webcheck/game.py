@@ -19,7 +19,8 @@ function ask(pageFn, cName) {
   try {
     if (typeof window[pageFn] === 'function') return String(window[pageFn]());
     var M = window.Module;
-    if (M && typeof M[cName] === 'function') {
+    // Until the runtime has started, the exports are there but the module they call is not.
+    if (M && M.calledRun && typeof M[cName] === 'function') {
       var p = M[cName]();
       // The heap first: a build without UTF8ToString exported may still carry a stub that aborts the runtime.
       var heap = M.HEAPU8;
