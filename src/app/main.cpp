@@ -5,8 +5,10 @@
 #include "app/options.h"
 #include "app/run.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_app/web_app.h"
+#include <emscripten/emscripten.h>
+
 #include "platform/storage/persistent_data_web.h"
+#include "platform/web_app/web_app.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
 #endif
   if (!parsed) {
     std::fprintf(stderr, "voxel-builder: %s\n%s", error.c_str(), vb::UsageText().c_str());
+#ifdef __EMSCRIPTEN__
+    // A page's runtime outlives main's return; only a forced exit tells the page (its onExit).
+    emscripten_force_exit(2);
+#endif
     return 2;
   }
   if (options.help) {
@@ -33,7 +39,8 @@ int main(int argc, char** argv) {
   if (gOptions.dataDir.empty()) gOptions.dataDir = "/data";
   vb::web::MountPersistentData(gOptions.dataDir, [](bool ok, const std::string& e) {
     if (!ok) std::fprintf(stderr, "%s\n", e.c_str());
-    vb::RunGame(gOptions);
+    // Nothing here to unwind: the game's frames may start inside RunGame and never return.
+    if (int status = vb::RunGame(gOptions)) emscripten_force_exit(status);
   });
   return 0;
 #else
