@@ -4,6 +4,8 @@
 #
 #   tools/setup.sh            # the native build
 #   tools/setup.sh aarch64    # also the 64-bit ARM cross build (tools/cross-check)
+#   tools/setup.sh web        # also the browser build (tools/web-build) and its check in headless
+#                             # Chromium (tools/web-serve, tools/web-check)
 set -e
 PACKAGES="cmake g++ make pkg-config libsqlite3-dev sqlite3 nlohmann-json3-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libgles-dev libegl-dev \
@@ -21,7 +23,8 @@ case "${1:-}" in
     PACKAGES="$PACKAGES g++-aarch64-linux-gnu qemu-user"
     for p in $FOREIGN_DEV; do PACKAGES="$PACKAGES $p:$arch"; done
     ;;
-  *) echo "usage: tools/setup.sh [aarch64]" >&2; exit 2 ;;
+  web) PACKAGES="$PACKAGES emscripten chromium chromium-driver python3-selenium" ;;
+  *) echo "usage: tools/setup.sh [aarch64|web]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $PACKAGES; do
@@ -37,5 +40,5 @@ export DEBIAN_FRONTEND=noninteractive
 if [ -n "$arch" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
   $SUDO dpkg --add-architecture "$arch"
 fi
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing

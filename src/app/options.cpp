@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/web/web_query.h"
 #include "platform/web/web_url.h"
 
 namespace vb {
@@ -49,6 +50,22 @@ std::string DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/voxel-builder";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/voxel-builder";
   return "./voxel-builder-data";
+}
+
+std::vector<std::string> ArgsFromWebQuery(const std::string& query) {
+  std::vector<std::string> args;
+  bool dataDir = false;
+  for (const auto& [name, value] : ParseWebQuery(query)) {
+    if (name == "fullscreen") continue;
+    dataDir = dataDir || name == "data-dir";
+    args.push_back("--" + name);
+    if (!value.empty()) args.push_back(value);
+  }
+  if (!dataDir) {
+    args.push_back("--data-dir");
+    args.push_back("/data");
+  }
+  return args;
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {

@@ -41,6 +41,11 @@ struct AppOptions {
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 std::string UsageText();
+// The browser's command line: the page address's query as options, each name
+// an option and each value its argument ("?scene=2&headless" -> "--scene",
+// "2", "--headless"). Names the page keeps for itself ("fullscreen") are left
+// out; the data folder defaults to "/data", where the page keeps its store.
+std::vector<std::string> ArgsFromWebQuery(const std::string& query);
 // $XDG_DATA_HOME/voxel-builder, else ~/.local/share/voxel-builder.
 std::string DefaultDataDir();
 

@@ -12,6 +12,9 @@
 #include "platform/engine/sim_events.h"
 #include "platform/engine/trace.h"
 #include "platform/desktop/desktop.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_app/web_app.h"
+#endif
 #include "platform/engine/log.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/engine/random.h"
@@ -85,7 +88,11 @@ int RunGame(const AppOptions& options) {
     config.width = options.width;
     config.height = options.height;
     config.screenshot = options.screenshot;
+#ifdef __EMSCRIPTEN__
+    desktop = CreateWebApp(config, why);
+#else
     desktop = DesktopPlatform::Create(config, why);
+#endif
     if (!desktop) {
       std::fprintf(stderr, "voxel-builder: no display (%s); run with --headless to play without a window\n",
                    why.c_str());
@@ -156,8 +163,11 @@ int RunGame(const AppOptions& options) {
         if (clock == &real || paced) std::this_thread::sleep_for(wallSeconds(seconds));
         if (paced) pacedStart += wallSeconds(seconds);
       });
-      for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.quitRequested(); ++frame) {
-        if (desktop && !desktop->PumpEvents(engine)) break;
+      int frame = 0;
+      // One frame; false once the run is over.
+      auto step = [&]() -> bool {
+        if (!((options.frames < 0 || frame < options.frames) && !engine.quitRequested())) return false;
+        if (desktop && !desktop->PumpEvents(engine)) return false;
         if (paced)
           std::this_thread::sleep_until(pacedStart + wallSeconds(frame * options.dt));
         script.BeforeFrame(engine);
@@ -165,9 +175,24 @@ int RunGame(const AppOptions& options) {
         // The last frame, by count or by a quit (a script's), is the one a screenshot shows.
         if (desktop)
           desktop->EndFrame(engine, (options.frames >= 0 && frame + 1 == options.frames) || engine.quitRequested());
+        ++frame;
+        return true;
+      };
+      auto finish = [&] {
+        engine.Shutdown();
+        if (desktop) desktop->Detach(engine);
+      };
+#ifdef __EMSCRIPTEN__
+      // The browser calls the frames; this never returns, so everything above lives on for them.
+      if (desktop) RunWebFrames(step, [&] {
+        finish();
+        PlayerPrefs::Use(nullptr);
+        store.Close();
+      });
+#endif
+      while (step()) {
       }
-      engine.Shutdown();
-      if (desktop) desktop->Detach(engine);
+      finish();
     }
     Debug::SetTimePrefix(nullptr);
   }

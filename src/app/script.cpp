@@ -282,6 +282,14 @@ std::vector<std::string> DumpUI(const Engine& engine) {
   return out;
 }
 
+std::vector<std::string> DumpLines(Engine& engine) {
+  // This frame's layout, so the rects show what a tap now would meet.
+  if (EventSystem* es = engine.FindService<EventSystem>()) es->UpdateLayout();
+  std::vector<std::string> out = DumpUI(engine);
+  if (std::string player = PlayerLine(engine); !player.empty()) out.push_back(std::move(player));
+  return out;
+}
+
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
   std::istringstream in(text);
   std::string raw;
@@ -578,10 +586,7 @@ void ScriptPlayer::RunUI(Engine& engine, const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::Ad: RunAd(e); break;
     case ScriptEvent::Kind::Dump:
-      // This frame's layout, so the rects show what a tap now would meet.
-      if (EventSystem* es = engine.FindService<EventSystem>()) es->UpdateLayout();
-      for (const std::string& line : DumpUI(engine)) print_(line);
-      if (std::string player = PlayerLine(engine); !player.empty()) print_(player);
+      for (const std::string& line : DumpLines(engine)) print_(line);
       break;
     case ScriptEvent::Kind::Click: {
       GameObject* go = ActiveAt(engine, e, e.path, "click");

@@ -140,6 +140,8 @@ std::string ScriptPathOf(const GameObject* go);
 GameObject* FindScriptPath(const Engine& engine, const std::string& path);
 // The dump's lines for the engine's active UI trees, in hierarchy order.
 std::vector<std::string> DumpUI(const Engine& engine);
+// What a script's dump prints now: the UI laid out as a tap would meet it, then the player's line in the game.
+std::vector<std::string> DumpLines(Engine& engine);
 
 // Feeds a script into an engine frame by frame; it must not outlive the engine it plays into.
 class ScriptPlayer {

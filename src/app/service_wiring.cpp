@@ -29,7 +29,11 @@ ServiceWiring::ServiceWiring(Engine& engine, const std::string& countryUrl) {
                " bytes released");
   };
   // The allocator's bytes in use stand for the managed heap the timing watches.
+#ifdef __EMSCRIPTEN__
+  GarbageMemoryManager::memoryInUse = [] { return static_cast<int64_t>(mallinfo().uordblks); };
+#else
   GarbageMemoryManager::memoryInUse = [] { return static_cast<int64_t>(mallinfo2().uordblks); };
+#endif
   GarbageMemoryManager::fullCollect = trim;
   GarbageMemoryManager::collectStep = [trim](double) { trim(); };
   resources_ = MemoryTrim::Register("resources", [] {

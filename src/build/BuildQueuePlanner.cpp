@@ -17,6 +17,10 @@ void BuildQueuePlanner::Request(Bits bits, const BuildQueueSettings& settings) {
     for (const auto* job : {&pending_, &running_, &finished_})
       if (*job && (*job)->Is(bits, settings)) return;  // asked already
     pending_ = std::make_unique<Job>(Job{std::move(bits), settings, nullptr});
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads: the request waits, and Take drops it for the caller to plan.
+    return;
+#endif
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();

@@ -154,6 +154,15 @@ GlUiStats GlUi::Render(Engine& engine, const UiView& view, int width, int height
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+#ifdef __EMSCRIPTEN__
+    // WebGL checks each sampler of the program against its unit, used by the draw or not: the
+    // world's integer textures left on units 1 and 2 would fail these float samplers.
+    for (int i = 1; i < kUiTextureSlots; ++i) {
+      glActiveTexture(GLenum(GL_TEXTURE0 + i));
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+#endif
     float layoutW = float(std::max(1, engine.screenWidth)), layoutH = float(std::max(1, engine.screenHeight));
     Mat4 screen = OrthoPixelsTopLeft(layoutW, layoutH);
     int space = -1;  // 1 world, 0 screen: state set once per change

@@ -91,7 +91,9 @@ MemoryTrimResult MemoryTrim::Collect() {
     }
   }
   size_t before = ResidentBytes();
-  malloc_trim(0);
+#ifndef __EMSCRIPTEN__
+  malloc_trim(0);  // the browser's heap only grows: nothing to give back
+#endif
   size_t after = ResidentBytes();
   out.allocatorBytes = before > after && after > 0 ? before - after : 0;
   return out;

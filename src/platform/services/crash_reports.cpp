@@ -1,6 +1,12 @@
 #include "platform/services/crash_reports.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#else
+// The browser has no native stack to walk (nor fatal signals to catch).
+static int backtrace(void**, int) { return 0; }
+static void backtrace_symbols_fd(void* const*, int, int) {}
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
@@ -125,10 +131,12 @@ bool CrashReports::Install(const std::string& folder) {
   // The first backtrace loads its unwinder, which allocates: do it now, not in the handler.
   void* warm[4];
   backtrace(warm, 4);
+#ifndef __EMSCRIPTEN__  // the browser's stack is not ours to switch
   stack_t ss{};
   ss.ss_sp = g_altStack;
   ss.ss_size = sizeof g_altStack;
   sigaltstack(&ss, nullptr);
+#endif
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;
   sigemptyset(&sa.sa_mask);

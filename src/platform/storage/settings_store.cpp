@@ -311,27 +311,9 @@ bool SettingsStore::Load(std::string* why, bool* corrupt) {
   return true;
 }
 
-void SettingsStore::OpenInMemory() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  CloseLocked();
-}
-
-void SettingsStore::Close() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  CloseLocked();
-}
-
-void SettingsStore::CloseLocked() {
-  CloseFile();
-  readOnly_ = false;
-  values_.clear();
-  dirty_.clear();
-  wipe_ = false;
-}
-
 void SettingsStore::CloseFile() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(delete_);
+  if (upsert_) sqlite3_finalize(upsert_);
+  if (delete_) sqlite3_finalize(delete_);
   upsert_ = delete_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -341,70 +323,6 @@ void SettingsStore::CloseFile() {
 bool SettingsStore::IsFileBacked() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return db_ != nullptr || readOnly_;
-}
-
-std::string SettingsStore::Path() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return path_;
-}
-
-int SettingsStore::GetInt(const std::string& key, int def) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : def;
-}
-
-float SettingsStore::GetFloat(const std::string& key, float def) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : def;
-}
-
-std::string SettingsStore::GetString(const std::string& key, const std::string& def) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : def;
-}
-
-void SettingsStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void SettingsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  Set(key, value);
-}
-
-void SettingsStore::Set(const std::string& key, Value value) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = values_.find(key);
-  if (it != values_.end()) {
-    if (it->second == value) return;  // unchanged: nothing to save
-    it->second = std::move(value);
-  } else {
-    values_.emplace(key, std::move(value));
-  }
-  dirty_.insert(key);
-}
-
-bool SettingsStore::HasKey(const std::string& key) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return values_.count(key) != 0;
-}
-
-void SettingsStore::DeleteKey(const std::string& key) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (values_.erase(key) != 0) dirty_.insert(key);
-}
-
-void SettingsStore::DeleteAll() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  values_.clear();
-  dirty_.clear();
-  wipe_ = true;
 }
 
 bool SettingsStore::Save() {

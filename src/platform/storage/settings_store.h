@@ -19,6 +19,12 @@
 // Android swiping the app away) keeps it, and reopening replays the WAL.
 // Power loss may lose the last few saves but never corrupts the file.
 //
+// In the browser the store is a JSON file instead (settings_store_web.cpp),
+// saved whole to a temp file and renamed over the last save, then written
+// back to IndexedDB (persistent_data_web.h); a temp file left by a killed tab
+// is dropped at open. A file it cannot write fails Open there, with no
+// read-only fallback.
+//
 // A file that is not a usable store is logged as an error, moved aside to
 // "<path>.corrupt" (or "<path>.corrupt-N", never overwriting an earlier one)
 // and replaced by a fresh store, so the game still starts.

@@ -13,7 +13,7 @@ void VoxelEnvironment::Awake() {
   system_ = Engine::Current()->AddSystem(FramePhase::Render, [this] {
     // Every changed write leaves its chunk dirty until this remesh, so look before it.
     if (deleted_ && !saveDeleted()) deleted_ = false;
-    world.SetMeshWorkers(meshOnWorkers ? &MeshWorkers::Shared() : nullptr);
+    world.SetMeshWorkers(meshOnWorkers && MeshWorkers::Available() ? &MeshWorkers::Shared() : nullptr);
     remeshedLastFrame = world.RemeshDirty(remeshBudget);
   });
 }

@@ -6,22 +6,38 @@
 
 namespace vb {
 
+bool MeshWorkers::Available() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 MeshWorkers& MeshWorkers::Shared() {
+#ifdef __EMSCRIPTEN__
+  // The build's pool of workers (PTHREAD_POOL_SIZE) holds four.
+  static MeshWorkers pool(std::min(ThreadsFor(UsableCpus()), 4));
+#else
   static MeshWorkers pool(ThreadsFor(UsableCpus()));
+#endif
   return pool;
 }
 
 int MeshWorkers::ThreadsFor(int cpus) { return std::max(1, cpus - 1); }
 
 int MeshWorkers::UsableCpus() {
+#ifndef __EMSCRIPTEN__  // a page has no affinity to ask
   cpu_set_t set;
   CPU_ZERO(&set);
   // Fails only on machines with more CPUs than a cpu_set_t holds.
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
   return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 MeshWorkers::MeshWorkers(int threads) {
+  if (!Available()) return;
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 

@@ -10,6 +10,11 @@
 // change while it runs. Wait() meshes queued jobs on the calling thread while
 // it waits, so a pool of one thread never leaves the caller idle, and nothing
 // sleeps on a timer. VoxelWorld::SetMeshWorkers puts a world's remeshing here.
+//
+// A browser build without threads (a page that is not cross-origin isolated
+// gets no SharedArrayBuffer, so the build for it has no pthreads) starts no
+// thread: Available() is false there, and a pool meshes every job inside Wait
+// on the calling thread, with the same quads.
 #pragma once
 
 #include <condition_variable>
@@ -35,6 +40,8 @@ struct MeshJob {
 class MeshWorkers {
  public:
   // Sized by ThreadsFor(the CPUs this process may run on); started on first use.
+  // In the browser, at most four, started with the page (its workers are made
+  // before the game runs).
   static MeshWorkers& Shared();
   // Workers for `cpus` usable CPUs: one fewer, since the thread that waits
   // meshes too, and at least one. Counting the affinity mask rather than the
@@ -43,6 +50,8 @@ class MeshWorkers {
   static int ThreadsFor(int cpus);
   // The CPUs in this process's affinity mask; the machine's count if unknown.
   static int UsableCpus();
+  // False where no thread can be started; meshing is then best left on the caller.
+  static bool Available();
 
   explicit MeshWorkers(int threads);
   ~MeshWorkers();

@@ -25,6 +25,9 @@
 
 #include "platform/engine/log.h"
 #include "platform/voxel/voxel_world.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/persistent_data_web.h"
+#endif
 
 namespace vb {
 namespace {
@@ -391,6 +394,10 @@ bool VoxelWorld::SaveToFile(const std::string& path, std::string* error) const {
     ::fsync(dfd);
     ::close(dfd);
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the folder outlives the tab only once written back to IndexedDB.
+  web::SyncPersistentData();
+#endif
   return true;
 }
 
@@ -471,7 +478,11 @@ void VoxelWorld::SetFileReader(FileReader reader) { InjectedReader() = std::move
 
 bool VoxelWorld::DeleteSavedFile(const std::string& path) {
   ::unlink((path + ".tmp").c_str());
-  return ::unlink(path.c_str()) == 0;
+  const bool removed = ::unlink(path.c_str()) == 0;
+#ifdef __EMSCRIPTEN__
+  web::SyncPersistentData();
+#endif
+  return removed;
 }
 
 }  // namespace vb

@@ -18,6 +18,10 @@
 // zlib and brotli); HTTPS checks the server's certificate against the
 // system's trusted ones. Only web_client.cpp includes httplib.h, and it sees
 // the package's pkg-config flags through the platform library.
+//
+// In the browser the client is the page's own requests instead
+// (web_client_fetch.cpp, over emscripten's fetch): the same interface, limits
+// and status rules as far as the browser lets them be seen, and no httplib.
 #pragma once
 
 #include "platform/web/safe_log_text.h"

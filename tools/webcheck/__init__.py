@@ -1,0 +1,1 @@
+"""Tools for the browser build: a local server and a checker that plays the game in headless Chromium."""
