@@ -491,25 +491,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vb_web_frame() {
   return 0;
 }
 
-// Each frame runs on the stack below `stackTop`, where the caller of
+// Everything runs on the stack below `stackTop`, where the caller of
 // RunWebFrames left off: what that caller holds on its stack (the engine, the
-// game's state) stays untouched between frames, although the browser's event
-// loop comes back with the stack pointer above it (the exception glue
-// restores it there on the way out of main).
+// game's state) stays untouched, although the browser's event loop comes back
+// with the stack pointer above it (the exception glue restores it there on the
+// way out). The frames, and every later call into the module (the page's
+// touch, key and visibility handlers, audio, the page hooks), start there:
+// the pointer is set down once that glue is done, before any other event.
 EM_JS(void, vb_web_run_frames, (int stackTop), {
+  Promise.resolve().then(function() { stackRestore(stackTop); });
   function tick() {
     // A hidden page is in the background: no frames, even where the browser still gives animation frames.
     if (document.hidden) {
       requestAnimationFrame(tick);
       return;
     }
-    var saved = stackSave();
     stackRestore(stackTop);
     var more = 0;
     try {
       more = _vb_web_frame();
     } finally {
-      stackRestore(saved);
+      stackRestore(stackTop);
     }
     if (more) requestAnimationFrame(tick);
   }
