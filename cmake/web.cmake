@@ -91,6 +91,10 @@ target_compile_definitions(vb_app PRIVATE VB_ASSET_DIR="/assets")
 set(VB_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 add_executable(voxel-builder ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 set_target_properties(voxel-builder PROPERTIES SUFFIX ".js")
+# The threaded form goes beside the threadless one in the same folder (tools/web-build), so its own name.
+if(VB_WEB_THREADS)
+  set_target_properties(voxel-builder PROPERTIES OUTPUT_NAME voxel-builder-mt)
+endif()
 target_compile_options(voxel-builder PRIVATE ${VB_WARNINGS})
 target_link_libraries(voxel-builder PRIVATE vb_app)
 target_link_options(voxel-builder PRIVATE

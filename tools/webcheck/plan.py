@@ -38,8 +38,9 @@ def console_text(message):
 
 
 class Check:
-    def __init__(self, browser, url, out, log):
+    def __init__(self, browser, url, out, log, threads=True, console_name="console.log"):
         self.b = browser
+        self.threads = threads  # which build the page must take: the threaded one when isolated
         self.url = url
         self.out = out
         self.log = log
@@ -49,7 +50,8 @@ class Check:
         self.timings = {}
         self.game = Game(browser, log, self.take_console)
         self.unlocked = None
-        self.console_file = open(os.path.join(out, "console.log"), "w")
+        self.variant = None
+        self.console_file = open(os.path.join(out, console_name), "w")
 
     # Console ------------------------------------------------------------------------------------------------
     def take_console(self, entries):
@@ -167,6 +169,13 @@ class Check:
     # Steps --------------------------------------------------------------------------------------------------
     def step_open(self):
         self.timings["first frame"] = self.open_page(PORTRAIT)
+        # The page's own line says which build it took.
+        said = [t for (_, _, t) in self.console if t.startswith("Web: threads ")]
+        self.variant = said[0] if said else None
+        self.log("  the page: %s" % (self.variant or "(no line on threads)"))
+        want = "Web: threads on" if self.threads else "Web: threads off"
+        if self.variant != want:
+            raise StepFailed("the page took the wrong build: %s, not %s" % (self.variant, want))
 
     def step_title(self):
         g = self.game

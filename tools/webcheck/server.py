@@ -2,6 +2,7 @@
 
 The page needs cross-origin isolation (COOP same-origin, COEP require-corp) for SharedArrayBuffer, so the
 mesh workers can run on Web Workers; .wasm must come as application/wasm for streaming compilation.
+Without isolation (isolated=False) the page is served as a plain host would, and takes the threadless build.
 
     server = start(folder, port)   # port 0: a free one
     print(server.url)
@@ -36,10 +37,12 @@ TYPES = {
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
     log_sink = None  # a function taking one line, or None for silence
+    isolated = True
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
@@ -81,7 +84,7 @@ class Server:
             self.thread.join(5)
 
 
-def start(folder, port=0, log_sink=None):
+def start(folder, port=0, log_sink=None, isolated=True):
     """Binds 127.0.0.1:port (0 picks a free one) for folder; call serve_forever or serve_in_background."""
     folder = os.path.abspath(folder)
 
@@ -89,6 +92,7 @@ def start(folder, port=0, log_sink=None):
         pass
 
     Bound.log_sink = staticmethod(log_sink) if log_sink else None
+    Bound.isolated = isolated
     handler = functools.partial(Bound, directory=folder)
     httpd = http.server.ThreadingHTTPServer((HOST, port), handler)
     httpd.daemon_threads = True
