@@ -108,7 +108,9 @@ target_link_options(voxel-builder PRIVATE
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   # The UI's font, where the desktop finds it (Debian's fonts-dejavu-core).
   "--preload-file=${VB_WEB_FONT}@${VB_WEB_FONT}")
-# Our page, beside what it loads.
-add_custom_command(TARGET voxel-builder POST_BUILD
+# Our page, beside what it loads; copied at every build, since a change to the
+# page alone relinks nothing.
+add_custom_target(web_page
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web_app/index.html
           ${CMAKE_BINARY_DIR}/index.html)
+add_dependencies(voxel-builder web_page)
