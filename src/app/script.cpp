@@ -211,14 +211,7 @@ InputEvent PointerEvent(InputEvent::Kind kind, bool down, Vector2 p, Vector2 del
   return e;
 }
 
-InputEvent FingerEvent(int id, TouchPhase phase, Vector2 p) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
-  e.finger = id;
-  e.phase = phase;
-  e.position = {p.x, p.y, 0};
-  return e;
-}
+InputEvent FingerEvent(int id, TouchPhase phase, Vector2 p) { return InputEvent::Finger(id, phase, {p.x, p.y, 0}); }
 
 // The player's line of a dump: feet and facing.
 std::string PlayerLine(const Engine& engine) {

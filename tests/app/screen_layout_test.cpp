@@ -18,57 +18,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui_dump.h"
 #include "process_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Box {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const Box&) const = default;
-};
+using vbtest::Box;
+using vbtest::Dump;
+using vbtest::Size;
 
 bool Overlap(Box a, Box b) {
   return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
          b.y < a.y + a.h;
-}
-
-std::ostream& operator<<(std::ostream& o, Box b) { return o << b.x << "," << b.y << "," << b.w << "," << b.h; }
-
-struct Item {
-  std::string kind;
-  bool interactable = false;
-  Box rect;
-};
-// One dump: path -> what it printed.
-using Dump = std::map<std::string, Item>;
-
-// `UI PATH KIND VALUE INTERACTABLE x,y,w,h`; VALUE may hold blanks, so the
-// last two words are read from the end.
-std::vector<Dump> Dumps(const std::string& out) {
-  std::vector<Dump> dumps;
-  std::istringstream in(out);
-  std::string line;
-  bool inDump = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("UI ", 0) != 0) {
-      inDump = false;
-      continue;
-    }
-    size_t pathEnd = line.find(' ', 3), kindEnd = line.find(' ', pathEnd + 1);
-    size_t rectAt = line.rfind(' '), interAt = line.rfind(' ', rectAt - 1);
-    std::string path = line.substr(3, pathEnd - 3);
-    Item item;
-    item.kind = line.substr(pathEnd + 1, kindEnd - pathEnd - 1);
-    item.interactable = line.compare(interAt + 1, rectAt - interAt - 1, "interactable") == 0;
-    std::sscanf(line.c_str() + rectAt + 1, "%d,%d,%d,%d", &item.rect.x, &item.rect.y, &item.rect.w, &item.rect.h);
-    // A dump lists each object once: a path seen again starts the next one.
-    if (!inDump || dumps.back().count(path)) dumps.emplace_back();
-    inDump = true;
-    dumps.back()[path] = item;
-  }
-  return dumps;
 }
 
 struct Screen {
@@ -287,14 +250,6 @@ std::vector<Press> Presses(const fs::path& trace) {
   return out;
 }
 
-struct Size {
-  int width, height;
-  const char* device;  // the scenario's device member
-  float density;
-};
-
-void PrintTo(const Size& s, std::ostream* o) { *o << s.width << "x" << s.height; }
-
 // The walk's script and what it was made from: dumps by index.
 struct Plan {
   std::string script;
@@ -371,7 +326,7 @@ class ScreenLayout : public testing::TestWithParam<Size> {
     vbtest::ProcessRun r = vbtest::RunCommand(cmd);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("W script"), std::string::npos) << r.out;
-    return Dumps(r.out);
+    return vbtest::Dumps(r.out);
   }
 
   fs::path dir;
@@ -440,15 +395,7 @@ TEST_P(ScreenLayout, TapsReachEveryScreensControlsClearOfTheAdsAndTheEdges) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout,
-                         testing::Values(Size{1280, 720, "{}", 1}, Size{720, 1280, "{}", 1},
-                                         // A notch on the left of a phone held sideways.
-                                         Size{2400, 1080, R"({"safeArea": {"left": 100}})", 2.625f},
-                                         Size{1600, 720, R"({"safeArea": {"top": 40}})", 2},
-                                         // The smallest and largest windows, and the narrowest and widest shapes.
-                                         Size{640, 360, "{}", 1}, Size{3200, 1440, "{}", 1},
-                                         Size{1080, 2520, R"({"safeArea": {"top": 90}})", 3},
-                                         Size{2520, 1080, "{}", 2.75f}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, testing::ValuesIn(vbtest::PhoneSizes()),
                          [](const testing::TestParamInfo<Size>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });

@@ -18,53 +18,29 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_dump.h"
 #include "process_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Box {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+using vbtest::Box;
+using vbtest::Size;
 
-std::ostream& operator<<(std::ostream& o, Box b) { return o << b.x << "," << b.y << "," << b.w << "," << b.h; }
-
-// The interactable controls of each dump: path -> rect. `UI PATH KIND VALUE
-// INTERACTABLE x,y,w,h`, VALUE may hold blanks: the last two words are read
-// from the end; a path seen again starts the next dump.
+// The interactable controls of each dump: path -> rect.
 std::vector<std::map<std::string, Box>> ControlDumps(const std::string& out) {
-  std::vector<std::map<std::string, Box>> dumps;
-  std::istringstream in(out);
-  std::string line;
-  bool inDump = false;
-  std::map<std::string, bool> seen;
-  while (std::getline(in, line)) {
-    if (line.rfind("UI ", 0) != 0) {
-      inDump = false;
-      continue;
+  std::vector<std::map<std::string, Box>> controls;
+  for (const vbtest::Dump& dump : vbtest::Dumps(out)) {
+    controls.emplace_back();
+    for (const auto& [path, item] : dump) {
+      // The stick is no control, but it takes the thumb as one.
+      const bool control = item.kind == "Button" || item.kind == "Toggle" || item.kind == "Slider" ||
+                           item.kind == "Selectable" || path.ends_with("/UIMOVE");
+      if (control && path.rfind("/Canvas/", 0) == 0 && item.interactable) controls.back()[path] = item.rect;
     }
-    size_t pathEnd = line.find(' ', 3), kindEnd = line.find(' ', pathEnd + 1);
-    size_t rectAt = line.rfind(' '), interAt = line.rfind(' ', rectAt - 1);
-    const std::string path = line.substr(3, pathEnd - 3);
-    const std::string kind = line.substr(pathEnd + 1, kindEnd - pathEnd - 1);
-    if (!inDump || seen.count(path)) {
-      dumps.emplace_back();
-      seen.clear();
-    }
-    inDump = true;
-    seen[path] = true;
-    // The stick is no control, but it takes the thumb as one.
-    const bool control = kind == "Button" || kind == "Toggle" || kind == "Slider" || kind == "Selectable" ||
-                         path.ends_with("/UIMOVE");
-    if (!control || path.rfind("/Canvas/", 0) != 0 ||
-        line.compare(interAt + 1, rectAt - interAt - 1, "interactable") != 0)
-      continue;
-    Box b;
-    std::sscanf(line.c_str() + rectAt + 1, "%d,%d,%d,%d", &b.x, &b.y, &b.w, &b.h);
-    dumps.back()[path] = b;
   }
-  return dumps;
+  return controls;
 }
 
 struct Shown {
@@ -164,14 +140,6 @@ const std::vector<Step> kSteps = {
     {47.5, nullptr},
 };
 
-struct Size {
-  int width, height;
-  const char* device;
-  float density;
-};
-
-void PrintTo(const Size& s, std::ostream* o) { *o << s.width << "x" << s.height; }
-
 class TouchTargets : public testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
@@ -232,15 +200,14 @@ TEST_P(TouchTargets, EveryControlIsAFingersSizeAndNoneCoversAnother) {
   EXPECT_FALSE(dumps[8].count("/Canvas/Gameplay/flyControls/rise")) << "rise only while flying";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TouchTargets,
-                         testing::Values(Size{1280, 720, "{}", 1}, Size{720, 1280, "{}", 1},
-                                         Size{2400, 1080, R"({"safeArea": {"left": 100}})", 2.625f},
-                                         Size{1600, 720, R"({"safeArea": {"top": 40}})", 2},
-                                         Size{640, 360, "{}", 1}, Size{3200, 1440, "{}", 1},
-                                         Size{1080, 2520, R"({"safeArea": {"top": 90}})", 3},
-                                         Size{2520, 1080, "{}", 2.75f},
-                                         // 4:3 and 3:4.
-                                         Size{1440, 1080, "{}", 1}, Size{1080, 1440, "{}", 1}),
+std::vector<Size> TouchSizes() {
+  std::vector<Size> sizes = vbtest::PhoneSizes();
+  sizes.push_back({1440, 1080, "{}", 1});  // 4:3
+  sizes.push_back({1080, 1440, "{}", 1});  // 3:4
+  return sizes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TouchTargets, testing::ValuesIn(TouchSizes()),
                          [](const testing::TestParamInfo<Size>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });

@@ -35,14 +35,7 @@ InputEvent Pointer(InputEvent::Kind kind, bool down, Vector2 p) {
   return e;
 }
 
-InputEvent Finger(int id, TouchPhase phase, Vector2 p) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
-  e.finger = id;
-  e.phase = phase;
-  e.position = {p.x, p.y, 0};
-  return e;
-}
+InputEvent Finger(int id, TouchPhase phase, Vector2 p) { return InputEvent::Finger(id, phase, {p.x, p.y, 0}); }
 
 InputEvent Key(KeyCode k, bool down) {
   InputEvent e;

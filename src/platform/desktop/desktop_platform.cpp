@@ -77,8 +77,7 @@ class SdlDesktop final : public DesktopPlatform {
   const InputField* typingInto_ = nullptr;
   bool minimised_ = false;
   // SDL's finger ids (any 64-bit number) to the small ids the game sees.
-  std::vector<std::pair<SDL_FingerID, int>> fingers_;
-  int FingerId(SDL_FingerID f, bool add);
+  FingerIds fingers_;
   void Finger(Engine& engine, const SDL_TouchFingerEvent& f, TouchPhase phase);
   std::vector<KeyCode> held_;  // to let go of when focus leaves mid-press
   Application::URLOpener previousOpener_;
@@ -240,39 +239,14 @@ void SdlDesktop::ReleaseAll(Engine& engine) {
     else
       Key(engine, k, false);
   }
-  for (const auto& [sdl, id] : fingers_) {
-    InputEvent t;
-    t.kind = InputEvent::Kind::Touch;
-    t.finger = id;
-    t.phase = TouchPhase::Canceled;
-    engine.input().Queue(t);
-  }
-  fingers_.clear();
-}
-
-int SdlDesktop::FingerId(SDL_FingerID f, bool add) {
-  for (const auto& [sdl, id] : fingers_)
-    if (sdl == f) return id;
-  if (!add) return -1;
-  int id = 0;  // the lowest id no finger holds
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; })) ++id;
-  fingers_.emplace_back(f, id);
-  return id;
+  for (int id : fingers_.TakeAll()) engine.input().Queue(InputEvent::Finger(id, TouchPhase::Canceled));
 }
 
 void SdlDesktop::Finger(Engine& engine, const SDL_TouchFingerEvent& f, TouchPhase phase) {
-  int id = FingerId(f.fingerId, phase == TouchPhase::Began);
+  int id = fingers_.Find(f.fingerId, phase == TouchPhase::Began);
   if (id < 0) return;
-  Vector3 p = PointerFromTouch(f.x, f.y, drawable_);
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
-  e.finger = id;
-  e.phase = phase;
-  e.position = p;
-  engine.input().Queue(e);
-  if (phase == TouchPhase::Ended)
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const auto& q) { return q.second == id; }),
-                   fingers_.end());
+  engine.input().Queue(InputEvent::Finger(id, phase, PointerFromTouch(f.x, f.y, drawable_)));
+  if (phase == TouchPhase::Ended) fingers_.Release(id);
 }
 
 void SdlDesktop::SetMinimised(Engine& engine, bool minimised) {
@@ -448,24 +422,7 @@ void SdlDesktop::Detach(Engine& engine) {
   typingInto_ = nullptr;
 }
 
-DesktopFrameStats SdlDesktop::LastFrameStats() const {
-  const RenderStats& s = renderer_.stats();
-  DesktopFrameStats out;
-  out.renderCpuMs = s.cpuMs;
-  out.submitMs = s.submitMs;
-  out.triangles = s.triangles;
-  out.frameMs = frameMs_;
-  out.drawCalls = s.drawCalls;
-  out.chunksDrawn = s.chunksDrawn;
-  out.chunksUploaded = s.chunksUploaded;
-  out.uiDrawCalls = s.uiDrawCalls;
-  out.uiBatches = s.uiBatches;
-  out.uiCpuMs = s.uiCpuMs;
-  out.uiSubmitMs = s.uiSubmitMs;
-  out.uiTextures = s.uiTextures;
-  out.uiTextureUploads = s.uiTextureUploads;
-  return out;
-}
+DesktopFrameStats SdlDesktop::LastFrameStats() const { return FrameStatsOf(renderer_.stats(), frameMs_); }
 
 }  // namespace
 

@@ -606,4 +606,22 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   lastSubmitMs_ = stats_.submitMs;
 }
 
+DesktopFrameStats FrameStatsOf(const RenderStats& s, double frameMs) {
+  DesktopFrameStats out;
+  out.renderCpuMs = s.cpuMs;
+  out.submitMs = s.submitMs;
+  out.triangles = s.triangles;
+  out.frameMs = frameMs;
+  out.drawCalls = s.drawCalls;
+  out.chunksDrawn = s.chunksDrawn;
+  out.chunksUploaded = s.chunksUploaded;
+  out.uiDrawCalls = s.uiDrawCalls;
+  out.uiBatches = s.uiBatches;
+  out.uiCpuMs = s.uiCpuMs;
+  out.uiSubmitMs = s.uiSubmitMs;
+  out.uiTextures = s.uiTextures;
+  out.uiTextureUploads = s.uiTextureUploads;
+  return out;
+}
+
 }  // namespace vb

@@ -51,6 +51,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/draw_list.h"
 #include "platform/desktop/gl_text.h"
 #include "platform/desktop/gl_ui.h"
@@ -77,6 +78,9 @@ struct RenderStats {
   int uiTextures = 0;      // sprite textures held for the UI
   int uiTextureUploads = 0;
 };
+
+// What a platform reports of its last frame: the renderer's figures and the frame's time.
+DesktopFrameStats FrameStatsOf(const RenderStats& s, double frameMs);
 
 class GlRenderer {
  public:

@@ -199,12 +199,7 @@ void Input::QueueText(std::string utf8) {
 }
 
 void Input::QueueTouch(int finger, TouchPhase phase, Vector2 position) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
-  e.finger = finger;
-  e.phase = phase;
-  e.position = {position.x, position.y, 0};
-  Queue(e);
+  Queue(InputEvent::Finger(finger, phase, {position.x, position.y, 0}));
 }
 
 }  // namespace vb

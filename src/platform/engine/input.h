@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -67,6 +68,53 @@ struct InputEvent {
   std::string text;  // for Text
   int finger = 0;                         // for Touch
   TouchPhase phase = TouchPhase::Began;   // for Touch
+
+  static InputEvent Finger(int id, TouchPhase phase, Vector3 position = {}) {
+    InputEvent e;
+    e.kind = Kind::Touch;
+    e.finger = id;
+    e.phase = phase;
+    e.position = position;
+    return e;
+  }
+};
+
+// A platform's fingers by its own identifiers, each given the lowest small id
+// no other finger holds (so scripts and tests name them 0, 1, ...).
+class FingerIds {
+ public:
+  // The finger's id; a new one only when `add`, else -1 for a finger not held.
+  int Find(int64_t platformId, bool add) {
+    for (const auto& [p, id] : held_)
+      if (p == platformId) return id;
+    if (!add) return -1;
+    int id = 0;
+    while (Holds(id)) ++id;
+    held_.emplace_back(platformId, id);
+    return id;
+  }
+  void Release(int id) {
+    for (auto it = held_.begin(); it != held_.end(); ++it)
+      if (it->second == id) {
+        held_.erase(it);
+        return;
+      }
+  }
+  // Every finger's id, letting go of them all (focus lost, page hidden).
+  std::vector<int> TakeAll() {
+    std::vector<int> ids;
+    for (const auto& held : held_) ids.push_back(held.second);
+    held_.clear();
+    return ids;
+  }
+
+ private:
+  bool Holds(int id) const {
+    for (const auto& held : held_)
+      if (held.second == id) return true;
+    return false;
+  }
+  std::vector<std::pair<int64_t, int>> held_;
 };
 
 class Input {

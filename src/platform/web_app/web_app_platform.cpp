@@ -48,7 +48,6 @@ class WebApp final : public DesktopPlatform {
   void SetHidden(bool hidden);
   void ReleaseAll();
   Vector3 FromCss(double x, double y) const;
-  int FingerId(long identifier, bool add);
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -72,7 +71,7 @@ class WebApp final : public DesktopPlatform {
   bool firstFrameLogged_ = false;
   bool contextLost_ = false;
   // The page's touch identifiers to the small ids the game sees.
-  std::vector<std::pair<long, int>> fingers_;
+  FingerIds fingers_;
   std::vector<KeyCode> held_;  // to let go of when the page hides mid-press
   double lastEnd_ = 0, frameMs_ = 0;
   double pageInsets_[4] = {};
@@ -250,14 +249,7 @@ void WebApp::ReleaseAll() {
     else
       Key(k, false);
   }
-  for (const auto& [page, id] : fingers_) {
-    InputEvent t;
-    t.kind = InputEvent::Kind::Touch;
-    t.finger = id;
-    t.phase = TouchPhase::Canceled;
-    Queue(t);
-  }
-  fingers_.clear();
+  for (int id : fingers_.TakeAll()) Queue(InputEvent::Finger(id, TouchPhase::Canceled));
 }
 
 void WebApp::Gesture() {
@@ -277,16 +269,6 @@ void WebApp::Gesture() {
   }
 }
 
-int WebApp::FingerId(long identifier, bool add) {
-  for (const auto& [page, id] : fingers_)
-    if (page == identifier) return id;
-  if (!add) return -1;
-  int id = 0;  // the lowest id no finger holds
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; })) ++id;
-  fingers_.emplace_back(identifier, id);
-  return id;
-}
-
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto* app = static_cast<WebApp*>(self);
   TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
@@ -296,18 +278,10 @@ EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    int id = app->FingerId(t.identifier, phase == TouchPhase::Began);
+    int id = app->fingers_.Find(t.identifier, phase == TouchPhase::Began);
     if (id < 0) continue;
-    InputEvent ev;
-    ev.kind = InputEvent::Kind::Touch;
-    ev.finger = id;
-    ev.phase = phase;
-    ev.position = app->FromCss(double(t.targetX), double(t.targetY));
-    app->Queue(ev);
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
-      app->fingers_.erase(std::remove_if(app->fingers_.begin(), app->fingers_.end(),
-                                         [&](const auto& q) { return q.second == id; }),
-                          app->fingers_.end());
+    app->Queue(InputEvent::Finger(id, phase, app->FromCss(double(t.targetX), double(t.targetY))));
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) app->fingers_.Release(id);
   }
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->Gesture();
   // Taken: no scrolling, no zoom and no mouse events made up from the touch.
@@ -457,24 +431,7 @@ void WebApp::Detach(Engine&) {
   engine_ = nullptr;
 }
 
-DesktopFrameStats WebApp::LastFrameStats() const {
-  const RenderStats& s = renderer_.stats();
-  DesktopFrameStats out;
-  out.renderCpuMs = s.cpuMs;
-  out.submitMs = s.submitMs;
-  out.triangles = s.triangles;
-  out.frameMs = frameMs_;
-  out.drawCalls = s.drawCalls;
-  out.chunksDrawn = s.chunksDrawn;
-  out.chunksUploaded = s.chunksUploaded;
-  out.uiDrawCalls = s.uiDrawCalls;
-  out.uiBatches = s.uiBatches;
-  out.uiCpuMs = s.uiCpuMs;
-  out.uiSubmitMs = s.uiSubmitMs;
-  out.uiTextures = s.uiTextures;
-  out.uiTextureUploads = s.uiTextureUploads;
-  return out;
-}
+DesktopFrameStats WebApp::LastFrameStats() const { return FrameStatsOf(renderer_.stats(), frameMs_); }
 
 std::function<bool()> gFrame;
 std::function<void()> gFinish;
